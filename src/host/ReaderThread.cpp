@@ -1,24 +1,60 @@
 #include "host/ReaderThread.h"
 
+#include <pthread.h>
+
 #include <memory>
-#include <thread>
 
 #include "host/MessageDispatcher.h"
 
 namespace olvane::host {
 
-void startReaderThread(platform::RunLoop& loop, FrameReader reader, MessageHandler onMessage,
-                       std::function<void()> onEnd) {
-    // Posted work shares the handler, so it stays valid however long the loop takes.
-    auto handler = std::make_shared<const MessageHandler>(std::move(onMessage));
-    std::thread([&loop, reader = std::move(reader), handler, onEnd = std::move(onEnd)]() mutable {
+namespace {
+
+// Reading needs little stack: the parser keeps its own. A small one keeps start-up cheap.
+constexpr std::size_t kReaderStackBytes = 512 * 1024;
+
+struct ReaderWork {
+    platform::RunLoop& loop;
+    FrameReader reader;
+    std::shared_ptr<const MessageHandler> handler;
+    std::function<void()> onEnd;
+
+    void run() {
         while (auto message = reader.readMessage()) {
             auto type = MessageDispatcher::typeOf(*message);
-            loop.postFromAnyThread([handler, type = std::move(type),
+            loop.postFromAnyThread([handler = handler, type = std::move(type),
                                     message = std::move(*message)] { (*handler)(type, message); });
         }
         onEnd();
-    }).detach();
+    }
+};
+
+void* runReader(void* work) {
+    const std::unique_ptr<ReaderWork> owned(static_cast<ReaderWork*>(work));
+    owned->run();
+    return nullptr;
+}
+
+}  // namespace
+
+void startReaderThread(platform::RunLoop& loop, FrameReader reader, MessageHandler onMessage,
+                       std::function<void()> onEnd) {
+    // Posted work shares the handler, so it stays valid however long the loop takes.
+    auto work = std::make_unique<ReaderWork>(
+        ReaderWork{loop, std::move(reader),
+                   std::make_shared<const MessageHandler>(std::move(onMessage)), std::move(onEnd)});
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kReaderStackBytes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, runReader, work.get()) == 0) {
+        work.release();
+    } else {
+        // Without a reader nothing can arrive: end as at the end of input.
+        work->onEnd();
+    }
+    pthread_attr_destroy(&attributes);
 }
 
 }  // namespace olvane::host

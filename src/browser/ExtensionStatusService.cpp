@@ -2,6 +2,7 @@
 
 #include "browser/ExtensionAccompanimentCoordinator.h"
 #include "friction/BrowserSiteWatcher.h"
+#include "model/ApplicationIdentity.h"
 #include "model/Logger.h"
 #include "model/SettingsManager.h"
 #include "model/exchange/ExchangeFiles.h"
@@ -15,12 +16,12 @@ const Logger& log() {
     return Logger::app();
 }
 
-// The browser of a workspace notification: its application's ID, exactly.
+// The browser of a workspace notification, whatever it is installed as.
 std::optional<BrowserType> browserOf(const std::optional<platform::RunningApplication>& app) {
     if (!app || !app->bundleIdentifier) {
         return std::nullopt;
     }
-    return browserWithBundleIdentifier(*app->bundleIdentifier);
+    return browserOfApplication(*app->bundleIdentifier);
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ void ExtensionStatusService::refreshAll() {
 
 std::optional<platform::RunningApplication> ExtensionStatusService::firstInstance(
     BrowserType browser) {
-    auto running = c_.workspace.runningApplications(bundleIdentifier(browser));
+    auto running = runningInstances(c_.workspace, browser);
     if (running.empty()) {
         return std::nullopt;
     }

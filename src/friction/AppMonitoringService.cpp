@@ -4,6 +4,7 @@
 
 #include "friction/EffectLabels.h"
 #include "friction/WebsiteTargets.h"
+#include "model/ApplicationIdentity.h"
 #include "model/Logger.h"
 
 namespace olvane {
@@ -39,7 +40,7 @@ AppMonitoringService::~AppMonitoringService() {
 }
 
 bool AppMonitoringService::isBrowser(const std::string& bundleID) const {
-    return browserWatchers_.contains(bundleID);
+    return browserWatcher(bundleID) != nullptr;
 }
 
 bool AppMonitoringService::isOwnApplication(const std::string& bundleID) const {
@@ -47,7 +48,13 @@ bool AppMonitoringService::isOwnApplication(const std::string& bundleID) const {
 }
 
 BrowserSiteWatcher* AppMonitoringService::browserWatcher(const std::string& bundleID) const {
-    const auto found = browserWatchers_.find(bundleID);
+    auto found = browserWatchers_.find(bundleID);
+    if (found == browserWatchers_.end()) {
+        // Installed under a name of its own ("chromium", "firefox-esr").
+        if (const auto browser = browserOfApplication(bundleID)) {
+            found = browserWatchers_.find(std::string(bundleIdentifier(*browser)));
+        }
+    }
     return found == browserWatchers_.end() ? nullptr : found->second.get();
 }
 
@@ -66,7 +73,8 @@ std::optional<RedListConfig> AppMonitoringService::applicationTarget(
     const std::string& bundleID) const {
     const auto& targets = settings_.settings().redListConfigs;
     const auto found = std::ranges::find_if(targets, [&](const RedListConfig& target) {
-        return target.targetType == FrictionTargetType::app && target.targetIdentifier == bundleID;
+        return target.targetType == FrictionTargetType::app &&
+               namesApplication(target.targetIdentifier, bundleID);
     });
     return found == targets.end() ? std::nullopt : std::optional(*found);
 }
@@ -279,9 +287,11 @@ void AppMonitoringService::applyEffectsAfterDelay(const std::string& bundleID) {
 void AppMonitoringService::recordRunningBrowsers() {
     for (auto& [bundleID, watcher] : browserWatchers_) {
         watcher->start();
-        const auto running = workspace_.runningApplications(bundleID);
-        if (!running.empty()) {
-            lastBrowserPIDs_[bundleID] = running.front().processIdentifier;
+    }
+    for (const auto& application : workspace_.allRunningApplications()) {
+        if (application.bundleIdentifier && isBrowser(*application.bundleIdentifier)) {
+            lastBrowserPIDs_.try_emplace(*application.bundleIdentifier,
+                                         application.processIdentifier);
         }
     }
 }
@@ -310,9 +320,11 @@ void AppMonitoringService::startMonitoring() {
                                [this](const Json& info) { handleDelayAccessCompleted(info); });
     for (auto& [bundleID, watcher] : browserWatchers_) {
         // A site change of a browser in the background waits until it comes to the front.
-        watcher->onDomainChanged = [this, id = bundleID](const std::optional<std::string>&) {
-            if (frontmostBundleID() == id) {
-                applyEffectsForFrontmostApp(id);
+        watcher->onDomainChanged = [this,
+                                    changed = watcher.get()](const std::optional<std::string>&) {
+            const auto front = frontmostBundleID();
+            if (front && browserWatcher(*front) == changed) {
+                applyEffectsForFrontmostApp(*front);
             }
         };
     }

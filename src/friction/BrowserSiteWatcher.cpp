@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/ApplicationIdentity.h"
 #include "model/Logger.h"
 #include "platform/FileIO.h"
 #include "platform/Json.h"
@@ -113,7 +114,10 @@ void BrowserSiteWatcher::processFile() {
 }
 
 bool BrowserSiteWatcher::accepts(double timestamp) {
-    const auto running = workspace_.runningApplications(browserBundleID_);
+    // Any copy of the browser, whatever it is installed as.
+    const auto browser = browserWithBundleIdentifier(browserBundleID_);
+    const auto running = browser ? runningInstances(workspace_, *browser)
+                                 : std::vector<platform::RunningApplication>{};
     if (running.empty()) {
         frictionLogger().info(
             "%{public}sSiteWatcher: navigateur non en cours d'exécution, fichier ignoré",

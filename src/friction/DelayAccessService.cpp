@@ -1,6 +1,7 @@
 #include "friction/DelayAccessService.h"
 
 #include "friction/DelayTime.h"
+#include "model/ApplicationIdentity.h"
 #include "model/Logger.h"
 
 namespace olvane {
@@ -23,8 +24,8 @@ std::optional<RedListConfig> DelayAccessService::pendingDelayConfig(
         return std::nullopt;
     }
     for (const auto& config : settings_.settings().redListConfigs) {
-        if (config.targetType == FrictionTargetType::app && config.targetIdentifier == bundleID &&
-            config.isDelayEnabled) {
+        if (config.targetType == FrictionTargetType::app &&
+            namesApplication(config.targetIdentifier, bundleID) && config.isDelayEnabled) {
             return config;
         }
     }

@@ -5,6 +5,7 @@
 #include "friction/WindowMonitorService.h"
 #include "grayscale/AccessibilityBridge.h"
 #include "grayscale/FramebufferService.h"
+#include "model/ApplicationIdentity.h"
 #include "model/BrowserType.h"
 #include "model/Logger.h"
 #include "model/RulesFileService.h"
@@ -384,7 +385,9 @@ bool GrayscaleFilterService::isFirefoxRunning() const {
     const auto firefox = bundleIdentifier(BrowserType::firefox);
     const auto running = workspace_.allRunningApplications();
     return std::any_of(running.begin(), running.end(), [&](const platform::RunningApplication& a) {
-        return a.bundleIdentifier && a.bundleIdentifier->starts_with(firefox);
+        return a.bundleIdentifier &&
+               (a.bundleIdentifier->starts_with(firefox) ||
+                browserOfApplication(*a.bundleIdentifier) == BrowserType::firefox);
     });
 }
 
@@ -392,7 +395,10 @@ bool GrayscaleFilterService::isFirefoxRunning() const {
 
 bool GrayscaleFilterService::isFrontAppAllowed() const {
     const auto& front = appState_.currentAppBundleID();
-    return front && contains(settings_.settings().grayscaleAllowedApps, *front);
+    const auto& allowed = settings_.settings().grayscaleAllowedApps;
+    return front && std::ranges::any_of(allowed, [&](const std::string& id) {
+               return namesApplication(id, *front);
+           });
 }
 
 bool GrayscaleFilterService::shouldBeGrey() const {

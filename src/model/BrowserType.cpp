@@ -1,5 +1,7 @@
 #include "model/BrowserType.h"
 
+#include "platform/ApplicationAliases.h"
+
 namespace olvane {
 namespace {
 
@@ -27,6 +29,14 @@ std::optional<BrowserType> browserWithBundleIdentifier(std::string_view identifi
         }
     }
     return std::nullopt;
+}
+
+std::optional<BrowserType> browserOfApplication(std::string_view applicationId) {
+    if (const auto browser = browserWithBundleIdentifier(applicationId)) {
+        return browser;
+    }
+    const auto alias = platform::applicationIdForAlias(applicationId);
+    return alias ? browserWithBundleIdentifier(*alias) : std::nullopt;
 }
 
 std::string_view displayName(BrowserType browser) {

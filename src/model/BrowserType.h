@@ -22,6 +22,9 @@ struct RawValues<BrowserType> {
 std::string_view bundleIdentifier(BrowserType browser);
 // The browser whose application identifier this is, if any (exact match).
 std::optional<BrowserType> browserWithBundleIdentifier(std::string_view identifier);
+// The browser a running application is, whatever it is installed as ("firefox-esr",
+// "chromium"…): its own identifier, or a name of it the alias table knows. Chromium is Chrome.
+std::optional<BrowserType> browserOfApplication(std::string_view applicationId);
 // "Firefox", "Safari", "Chrome".
 std::string_view displayName(BrowserType browser);
 

@@ -285,6 +285,32 @@ TEST_F(AppMonitoringServiceTest, ABrowserFollowsItsSiteAndForgetsItWhenRelaunche
     EXPECT_FALSE(service.browserWatcher(kFirefox)->currentDomain());
 }
 
+// A browser runs under the ID the picker stores for it; it is still Chrome for its site, and a
+// target an earlier version stored under Chrome's own ID still names it.
+TEST_F(AppMonitoringServiceTest, ABrowserIsItsEntryForTargetsAndChromeForItsSite) {
+    constexpr pid_t kChromiumPid = 500;
+    workspace.launch({"chromium", "Chromium", kChromiumPid, kLaunch});
+    windowServer.addWindow(window(kChromiumPid, kChromiumPid));
+    targets() = {app("google-chrome", false, true), app("chromium", true, false),
+                 site("site.test", false, true)};
+    service.startMonitoring();
+    bring(kChromiumPid);
+    EXPECT_EQ(openFogs(), 1u);
+    EXPECT_FALSE(turtle.isActive());
+    auto* chrome = service.browserWatcher("chromium");
+    ASSERT_EQ(chrome, service.browserWatcher("com.google.Chrome"));
+    ASSERT_TRUE(exchange::writeExchangeFile(chrome->file(),
+                                            {{"domain", "site.test"}, {"timestamp", kLaunch + 1}}));
+    files.fire(chrome->file(), platform::FileEvent::Write);
+    loop.advanceSeconds(BrowserSiteWatcher::kDebounceSeconds);
+    EXPECT_TRUE(turtle.isActive());
+
+    service.stopMonitoring();
+    targets() = {app("com.google.Chrome", true, false)};
+    service.startMonitoring();
+    EXPECT_EQ(openFogs(), 1u);
+}
+
 TEST_F(AppMonitoringServiceTest, ABrowserWithoutWindowForgetsItsSiteAndItsTurtle) {
     targets() = {site("site.test", false, true)};
     service.startMonitoring();

@@ -114,7 +114,8 @@ CompositorCompanion::~CompositorCompanion() = default;
 void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks fallbacks) {
     windows_ = std::make_unique<platform::os::CompanionWindows>(*link_);
     workspace_ = std::make_unique<platform::os::CompanionWorkspace>(
-        loop_, processes, *link_, *windows_, paths_.applicationEntryFolders(), fallbacks.workspace);
+        loop_, processes, *link_, *windows_, paths_.applicationEntryFolders(), fallbacks.workspace,
+        std::move(fallbacks.x11WindowNames));
     windowServer_ =
         std::make_unique<platform::os::CompanionWindowServer>(*windows_, fallbacks.windowServer);
     pointer_ = std::make_unique<platform::os::CompanionPointer>(loop_, *link_, *windows_,

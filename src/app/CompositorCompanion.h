@@ -35,6 +35,9 @@ class CompositorCompanion {
         platform::Workspace* workspace = nullptr;
         platform::WindowServer* windowServer = nullptr;
         platform::PointerLocation* pointer = nullptr;
+        // What the X server holds of an Xwayland window's program, to name it as the X11
+        // view does.
+        platform::os::CompanionWorkspace::X11WindowNames x11WindowNames;
     };
 
     // Null outside a Wayland session, without a session bus, or when another program holds

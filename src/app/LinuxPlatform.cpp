@@ -65,7 +65,8 @@ LinuxPlatform::LinuxPlatform(platform::RunLoop& loop, platform::Paths paths,
           {.workspace = x11Workspace_ && x11Windows_ ? x11Workspace_.get() : nullptr,
            .windowServer = x11Workspace_ && x11Windows_ ? x11Windows_.get() : nullptr,
            .pointer = x11Pointer_ ? static_cast<platform::PointerLocation*>(x11Pointer_.get())
-                                  : &pointerInput_.eventTap()})),
+                                  : &pointerInput_.eventTap(),
+           .x11WindowNames = x11WindowNames()})),
 #endif
       fogWindows_(fogWindowsOver(effectWindows.fog ? *effectWindows.fog : simulatedFogWindows_)),
       delayPanels_(effectWindows.delayPanels ? *effectWindows.delayPanels : simulatedDelayPanels_),
@@ -81,6 +82,17 @@ LinuxPlatform::LinuxPlatform(platform::RunLoop& loop, platform::Paths paths,
       hostExecutable_(ApplicationBundle::companionProgram("olvanemac-host", "host")),
       bundle_(ApplicationBundle::ofRunningProgram(paths_)) {
 }
+
+#if OLVANE_HAVE_COMPANION
+platform::os::CompanionWorkspace::X11WindowNames LinuxPlatform::x11WindowNames() {
+    if (!x11Workspace_) {
+        return {};
+    }
+    return [workspace = x11Workspace_.get()](std::uint32_t window) {
+        return workspace->windowNames(window);
+    };
+}
+#endif
 
 platform::ComposedText LinuxPlatform::displayChoice() const {
     if (desktopGrayscale_.route().display == GrayscaleRoute::Display::Simulated) {

@@ -71,6 +71,9 @@ class LinuxPlatform {
     platform::ComposedText displayChoice() const;
     platform::ComposedText windowsChoice() const;
     platform::ComposedText fogChoice() const;
+#if OLVANE_HAVE_COMPANION
+    platform::os::CompanionWorkspace::X11WindowNames x11WindowNames();
+#endif
     platform::OverlayWindowFactory<FogEffectState>& fogWindowsOver(
         platform::OverlayWindowFactory<FogEffectState>& interface);
     void logDefaultsProblem() const;

@@ -1,9 +1,9 @@
 #include "platform/ApplicationAliases.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
+
+#include "platform/AsciiCase.h"
 
 namespace olvane::platform {
 namespace {
@@ -31,13 +31,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kAliases
     {"so.olvane.mac", kOwnApplication},
 }};
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 }  // namespace
 
 std::optional<std::string_view> applicationIdForAlias(std::string_view classOrExecutable) {
@@ -45,7 +38,7 @@ std::optional<std::string_view> applicationIdForAlias(std::string_view classOrEx
     const auto name =
         slash == std::string_view::npos ? classOrExecutable : classOrExecutable.substr(slash + 1);
     for (const auto& [alias, id] : kAliases) {
-        if (equalIgnoringCase(alias, name)) {
+        if (equalIgnoringAsciiCase(alias, name)) {
             return id;
         }
     }

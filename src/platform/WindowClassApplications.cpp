@@ -1,16 +1,9 @@
 #include "platform/WindowClassApplications.h"
 
-#include <algorithm>
+#include "platform/AsciiCase.h"
 
 namespace olvane::platform {
 namespace {
-
-std::string asciiLowercased(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return lowered;
-}
 
 // When each folder that may hold entries last changed, and how many names it holds: an entry
 // added, removed or renamed changes both (the count even within the clock's granularity), and
@@ -56,28 +49,54 @@ bool WindowClassApplications::foldersChanged() const {
 WindowClassApplications::WindowClassApplications(std::vector<std::filesystem::path> folders)
     : files_(std::move(folders)) {}
 
+template <typename Match>
+std::optional<std::string> WindowClassApplications::lookUp(const Match& match) {
+    if (!read_ || (!match() && foldersChanged())) {
+        readEntries();
+    }
+    return match();
+}
+
+std::optional<std::string> WindowClassApplications::entryNamed(std::string_view id) {
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    return lookUp([&] { return matchId(id); });
+}
+
 std::optional<std::string> WindowClassApplications::applicationId(std::string_view windowClass,
                                                                   std::string_view instance) {
     if (windowClass.empty() && instance.empty()) {
         return std::nullopt;
     }
-    if (!read_ || (!match(windowClass, instance) && foldersChanged())) {
-        readEntries();
-    }
-    return match(windowClass, instance);
+    return lookUp([&] { return matchClass(windowClass, instance); });
 }
 
-std::optional<std::string> WindowClassApplications::match(std::string_view windowClass,
-                                                          std::string_view instance) const {
-    for (const auto name : {windowClass, instance}) {
-        if (const auto found = idByStartupClass_.find(name); found != idByStartupClass_.end()) {
+std::optional<std::string> WindowClassApplications::matchId(std::string_view id) const {
+    for (const auto& [index, key] :
+         {std::pair{&idById_, std::string(id)}, std::pair{&idByFoldedId_, asciiLowercased(id)}}) {
+        if (const auto found = index->find(key); found != index->end()) {
             return found->second;
         }
     }
-    for (const auto& name : {std::string(windowClass), std::string(instance),
-                             asciiLowercased(windowClass), asciiLowercased(instance)}) {
-        if (!name.empty() && ids_.contains(name)) {
-            return name;
+    return std::nullopt;
+}
+
+std::optional<std::string> WindowClassApplications::matchClass(std::string_view windowClass,
+                                                               std::string_view instance) const {
+    const std::pair<const Index*, bool> passes[] = {{&idByStartupClass_, false},
+                                                    {&idByFoldedStartupClass_, true},
+                                                    {&idById_, false},
+                                                    {&idByFoldedId_, true}};
+    for (const auto& [index, folded] : passes) {
+        for (const auto name : {windowClass, instance}) {
+            if (name.empty()) {
+                continue;
+            }
+            const auto key = folded ? asciiLowercased(name) : std::string(name);
+            if (const auto found = index->find(key); found != index->end()) {
+                return found->second;
+            }
         }
     }
     return std::nullopt;
@@ -86,13 +105,16 @@ std::optional<std::string> WindowClassApplications::match(std::string_view windo
 void WindowClassApplications::readEntries() {
     read_ = true;
     stamp_ = folderStamp(files_.folders());
-    idByStartupClass_.clear();
-    ids_.clear();
-    for (auto& file : files_.list()) {
+    for (auto* index : {&idByStartupClass_, &idByFoldedStartupClass_, &idById_, &idByFoldedId_}) {
+        index->clear();
+    }
+    for (const auto& file : files_.list()) {
         if (const auto startupClass = file.keys.value("StartupWMClass"); !startupClass.empty()) {
-            idByStartupClass_.emplace(startupClass, file.id);  // the first entry found wins
+            idByStartupClass_.emplace(startupClass, file.id);
+            idByFoldedStartupClass_.emplace(asciiLowercased(startupClass), file.id);
         }
-        ids_.insert(std::move(file.id));
+        idById_.emplace(file.id, file.id);
+        idByFoldedId_.emplace(asciiLowercased(file.id), file.id);
     }
 }
 

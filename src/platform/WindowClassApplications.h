@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,27 +12,41 @@
 
 namespace olvane::platform {
 
-// The desktop-file ID of a window's application from its X11 class and instance (WM_CLASS), as
-// desktop shells match them: the entry whose StartupWMClass is the class or the instance, else
-// the entry whose ID is the class or the instance, as written, then lower-cased. The entries are
-// read on the first lookup, and again when a lookup finds nothing and the folders changed.
+// The desktop entries a running window is matched against, as desktop shells match them. Case is
+// folded wherever a desktop's own match folds it, since compositors report classes and IDs in
+// their own case (KWin 5 lowercases an Xwayland window's class). The entries are read on the first
+// lookup, and again when a lookup finds nothing and the folders changed.
 class WindowClassApplications {
   public:
     explicit WindowClassApplications(std::vector<std::filesystem::path> folders);
 
-    // Nothing when no entry matches.
+    // The ID of the entry that `id` names (an application ID, a compositor's desktop-file ID),
+    // as written, else ignoring case; nothing when it names none.
+    std::optional<std::string> entryNamed(std::string_view id);
+    // The entry of a window's WM_CLASS (or Wayland app_id) class and instance: the one whose
+    // StartupWMClass is the class or the instance, else the one whose ID is; each as written,
+    // then ignoring case. Nothing when no entry matches.
     std::optional<std::string> applicationId(std::string_view windowClass,
                                              std::string_view instance);
 
   private:
-    std::optional<std::string> match(std::string_view windowClass, std::string_view instance) const;
+    using Index = std::map<std::string, std::string, std::less<>>;
+
+    template <typename Match>
+    std::optional<std::string> lookUp(const Match& match);
+    std::optional<std::string> matchClass(std::string_view windowClass,
+                                          std::string_view instance) const;
+    std::optional<std::string> matchId(std::string_view id) const;
     void readEntries();
     bool foldersChanged() const;
 
     DesktopApplicationFiles files_;
     bool read_ = false;
-    std::map<std::string, std::string, std::less<>> idByStartupClass_;
-    std::set<std::string, std::less<>> ids_;
+    // The first entry found wins each key.
+    Index idByStartupClass_;
+    Index idByFoldedStartupClass_;
+    Index idById_;
+    Index idByFoldedId_;
     std::vector<std::pair<std::filesystem::file_time_type, std::size_t>> stamp_;
 };
 

@@ -58,7 +58,11 @@ class X11WorkspaceTest : public ::testing::Test {
 };
 
 TEST_F(X11WorkspaceTest, WindowsApplicationsAndTheFrontmostOne) {
-    // Two processes stand in for the applications that own the windows.
+    // Two processes stand in for the applications that own the windows; GTK's application ID
+    // names Alpha's entry.
+    std::filesystem::create_directories(home_.root() / "applications");
+    ASSERT_TRUE(writeFileAtomically(home_.root() / "applications" / "org.example.Alpha.desktop",
+                                    "[Desktop Entry]\nType=Application\nName=A\nExec=alpha\n"));
     test::ChildProcess alpha("/bin/sleep", {"60"});
     test::ChildProcess browser("/bin/sleep", {"60"});
     const auto editor = makeWindow(

@@ -1,5 +1,6 @@
 #include "platform/linux/ProcessInfo.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -54,9 +55,18 @@ std::optional<std::string> scopeApplication(const std::string& cgroup) {
 }  // namespace
 
 std::optional<double> ProcessInfo::launchDate(pid_t pid) const {
-    const auto stat = readWholeFile(folder(pid) / "stat");
+    const auto sinceBoot = startedSinceBoot(pid);
     const auto systemStat = readWholeFile(proc_ / "stat");
-    if (!stat || !systemStat) {
+    const auto boot = systemStat ? systemStat->find("\nbtime ") : std::string::npos;
+    if (!sinceBoot || boot == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtod(systemStat->c_str() + boot + 7, nullptr) + *sinceBoot;
+}
+
+std::optional<double> ProcessInfo::startedSinceBoot(pid_t pid) const {
+    const auto stat = readWholeFile(folder(pid) / "stat");
+    if (!stat) {
         return std::nullopt;
     }
     // The command name may hold spaces and parentheses: fields count from the last ')'.
@@ -69,17 +79,17 @@ std::optional<double> ProcessInfo::launchDate(pid_t pid) const {
     // After the command name come the state (field 3) … the start time (field 22).
     for (int i = 3; i <= 22 && (fields >> field); ++i) {
     }
-    const auto boot = systemStat->find("\nbtime ");
-    if (!fields || boot == std::string::npos) {
-        return std::nullopt;
-    }
-    const double ticks = std::strtod(field.c_str(), nullptr);
-    const double bootTime = std::strtod(systemStat->c_str() + boot + 7, nullptr);
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    if (ticksPerSecond <= 0) {
+    if (!fields || ticksPerSecond <= 0) {
         return std::nullopt;
     }
-    return bootTime + ticks / static_cast<double>(ticksPerSecond);
+    return std::strtod(field.c_str(), nullptr) / static_cast<double>(ticksPerSecond);
+}
+
+double ProcessInfo::secondsSinceBoot() {
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::optional<std::string> ProcessInfo::executableName(pid_t pid) const {

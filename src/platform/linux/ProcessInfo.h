@@ -15,6 +15,10 @@ class ProcessInfo {
 
     // When the process started, in Unix seconds.
     std::optional<double> launchDate(pid_t pid) const;
+    // When it started on the clock of secondsSinceBoot(), to the kernel's tick: finer than
+    // launchDate(), whose boot time the kernel gives to the second.
+    std::optional<double> startedSinceBoot(pid_t pid) const;
+    static double secondsSinceBoot();
     // The file name of its executable ("firefox-esr"), else its command name.
     std::optional<std::string> executableName(pid_t pid) const;
     // The name it was started under, as the kernel keeps it (15 bytes at most).

@@ -4,44 +4,16 @@
 
 namespace olvane::platform::os {
 
-WindowApplications::WindowApplications(std::vector<std::filesystem::path> applicationFolders)
-    : desktopEntries_(std::move(applicationFolders)) {}
+WindowApplications::WindowApplications(std::vector<std::filesystem::path> applicationFolders,
+                                       std::filesystem::path procRoot)
+    : proc_(std::move(procRoot)), desktopEntries_(std::move(applicationFolders)) {}
 
 RunningApplication WindowApplications::describe(pid_t pid, const WindowNames& names) {
     RunningApplication application;
     application.processIdentifier = pid;
     application.launchDate = proc_.launchDate(pid);
     const auto executable = proc_.executableName(pid);
-    auto& id = application.bundleIdentifier;
-    if (!names.gtkApplicationId.empty()) {
-        id = names.gtkApplicationId;
-    } else if (auto flatpak = proc_.flatpakId(pid)) {
-        id = std::move(flatpak);
-    }
-    for (const auto& name :
-         {names.windowClass, names.instance, executable.value_or(std::string())}) {
-        if (id) {
-            break;
-        }
-        if (const auto alias = applicationIdForAlias(name)) {
-            id = std::string(*alias);
-        }
-    }
-    if (!id) {
-        id = desktopEntries_.applicationId(names.windowClass, names.instance);
-    }
-    if (!id && !names.desktopId.empty()) {
-        const auto alias = applicationIdForAlias(names.desktopId);
-        id = alias ? std::string(*alias) : names.desktopId;
-    }
-    if (!id && !names.windowClass.empty()) {
-        id = names.windowClass;
-    } else if (!id && executable) {
-        id = executable;
-    }
-    if (id && id->empty()) {
-        id.reset();
-    }
+    application.bundleIdentifier = applicationId(pid, names, executable);
     if (!names.name.empty()) {
         application.localizedName = names.name;
     } else {
@@ -49,6 +21,39 @@ RunningApplication WindowApplications::describe(pid_t pid, const WindowNames& na
             names.windowClass.empty() ? executable : std::optional(names.windowClass);
     }
     return application;
+}
+
+// The ID the application picker lists for the program, whichever view named its window: an entry
+// wins whatever named it; the alias table and the bare names serve programs without one.
+std::optional<std::string> WindowApplications::applicationId(
+    pid_t pid, const WindowNames& names, const std::optional<std::string>& executable) {
+    auto id = desktopEntries_.entryNamed(names.gtkApplicationId);
+    if (!id) {
+        id = proc_.flatpakId(pid);
+    }
+    if (!id) {
+        id = desktopEntries_.entryNamed(names.desktopId);
+    }
+    if (!id) {
+        id = desktopEntries_.applicationId(names.windowClass, names.instance);
+    }
+    for (const auto& name :
+         {names.desktopId, names.windowClass, names.instance, executable.value_or(std::string())}) {
+        if (id) {
+            break;
+        }
+        if (const auto alias = applicationIdForAlias(name)) {
+            id = std::string(*alias);
+        }
+    }
+    // Without an entry, the names as their program wrote them: KWin 5 lowercases the class.
+    for (const auto& name : {names.desktopId, names.gtkApplicationId, names.windowClass,
+                             executable.value_or(std::string())}) {
+        if (!id && !name.empty()) {
+            id = name;
+        }
+    }
+    return id;
 }
 
 }  // namespace olvane::platform::os

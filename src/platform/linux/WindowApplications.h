@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,16 +29,22 @@ struct WindowNames {
     bool operator==(const WindowNames&) const = default;
 };
 
-// The application of a window's process, named as the application picker names it: the most
-// precise name first (GTK's ID, a Flatpak's); a name the alias table knows; the desktop entry
-// matching the window's class; the desktop shell's own match; the class or the executable.
+// The application of a window's process, named as the application picker names it: the entry
+// its GTK application ID names, its Flatpak's ID, the entry the desktop shell filed it under, the
+// entry matching its class or instance; without an entry, a name the alias table knows, else
+// the compositor's ID, the GTK ID, the class or the executable. Every view of a window (X11, a
+// compositor's) goes through here.
 class WindowApplications {
   public:
-    explicit WindowApplications(std::vector<std::filesystem::path> applicationFolders);
+    explicit WindowApplications(std::vector<std::filesystem::path> applicationFolders,
+                                std::filesystem::path procRoot = "/proc");
 
     RunningApplication describe(pid_t pid, const WindowNames& names);
 
   private:
+    std::optional<std::string> applicationId(pid_t pid, const WindowNames& names,
+                                             const std::optional<std::string>& executable);
+
     ProcessInfo proc_;
     WindowClassApplications desktopEntries_;
 };

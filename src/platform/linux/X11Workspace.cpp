@@ -201,14 +201,21 @@ std::optional<RunningApplication> X11Workspace::applicationOfWindow(xcb_window_t
 }
 
 RunningApplication X11Workspace::describe(pid_t pid, xcb_window_t window) {
+    return applications_.describe(pid, windowNames(window).value_or(WindowNames{}));
+}
+
+std::optional<WindowNames> X11Workspace::windowNames(xcb_window_t window) {
     const auto classes = ewmh::windowClass(*x_, window);
+    const auto gtk = readProperty(*x_, window, "_GTK_APPLICATION_ID");
+    x_->deliverQueuedEventsSoon();
+    if (classes.empty() && !gtk) {
+        return std::nullopt;
+    }
     WindowNames names;
     names.instance = classes.empty() ? std::string() : classes[0];
     names.windowClass = classes.size() > 1 ? classes[1] : std::string();
-    if (const auto gtk = readProperty(*x_, window, "_GTK_APPLICATION_ID")) {
-        names.gtkApplicationId = gtk->text();
-    }
-    return applications_.describe(pid, names);
+    names.gtkApplicationId = gtk ? gtk->text() : std::string();
+    return names;
 }
 
 }  // namespace olvane::platform::os

@@ -37,6 +37,10 @@ class X11Workspace final : public Workspace {
     Handle observeLaunch(ApplicationObserver observer) override;
     Handle observeTermination(ApplicationObserver observer) override;
 
+    // What the X server holds of a window's program, as its client wrote it (WM_CLASS, GTK's
+    // application ID); nothing for a window that is gone or says neither.
+    std::optional<WindowNames> windowNames(xcb_window_t window);
+
   private:
     // What a window says of itself, read once.
     struct WindowFacts {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CompanionDesktopTest.h"
+#include "platform/FileIO.h"
 #include "platform/linux/PidfdProcessWatcher.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/X11Workspace.h"
@@ -24,12 +25,18 @@ class GnomeShellCompanionTest : public CompanionDesktopTest {
         if (stopped()) {
             return;
         }
-        x11Workspace_ = X11Workspace::create(loop_, processes_, {});
+        // Debian's entry for xterm, which the picker lists.
+        const auto entries = desktop_.home().root() / "entries";
+        std::filesystem::create_directories(entries);
+        ASSERT_TRUE(writeFileAtomically(
+            entries / "debian-xterm.desktop",
+            "[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n"));
+        x11Workspace_ = X11Workspace::create(loop_, processes_, {entries});
         x11Windows_ = X11WindowServer::create(loop_);
         ASSERT_TRUE(x11Workspace_ && x11Windows_);
-        workspace_ = std::make_unique<CompanionWorkspace>(loop_, processes_, *link_, *windows_,
-                                                          std::vector<std::filesystem::path>{},
-                                                          x11Workspace_.get());
+        workspace_ = std::make_unique<CompanionWorkspace>(
+            loop_, processes_, *link_, *windows_, std::vector{entries}, x11Workspace_.get(),
+            [this](std::uint32_t id) { return x11Workspace_->windowNames(id); });
         windowServer_ = std::make_unique<CompanionWindowServer>(*windows_, x11Windows_.get());
         ASSERT_TRUE(until([this] { return windows_->live(); }));
     }
@@ -140,6 +147,7 @@ TEST_F(GnomeShellCompanionTest, NativeApplicationsInFrontTheirFramesAndStacking)
         const auto window = windowOf(xterm.pid());
         return window && x11Number() != 0 && window->windowNumber == x11Number();
     }));
+    EXPECT_EQ(workspace_->runningApplications("debian-xterm").size(), 1u);
 
     // Minimised, it is listed but not on screen.
     desktop_.shellEval(
@@ -160,7 +168,15 @@ TEST_F(GnomeShellCompanionTest, ClosesANativeApplicationAndFallsBackWhileTheComp
         return running.size() == 1;
     }));
 
-    // Switched off, the companion leaves the X11 view, which sees no native window.
+    // Switched off, the companion leaves the X11 view, which sees no native window; neither
+    // its going nor its coming back ends or launches the program.
+    std::vector<pid_t> launchedOrEnded;
+    const auto launches = workspace_->observeLaunch([&](const auto& application) {
+        launchedOrEnded.push_back(application->processIdentifier);
+    });
+    const auto ends = workspace_->observeTermination([&](const auto& application) {
+        launchedOrEnded.push_back(application->processIdentifier);
+    });
     const std::string uuid = OLVANE_GNOME_EXTENSION_UUID;
     desktop_.shellEval("Main.extensionManager.disableExtension('" + uuid + "'); true");
     EXPECT_TRUE(until([&] { return !windows_->live(); }));
@@ -171,6 +187,7 @@ TEST_F(GnomeShellCompanionTest, ClosesANativeApplicationAndFallsBackWhileTheComp
         return windows_->live() &&
                !workspace_->runningApplications("so.olvane.test.Writer").empty();
     }));
+    EXPECT_TRUE(launchedOrEnded.empty());
 
     bool ended = false;
     const auto terminations = workspace_->observeTermination([&](const auto& application) {

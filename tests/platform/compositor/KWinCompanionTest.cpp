@@ -3,9 +3,13 @@
 // them. KWin names a GTK 3 window after its program, so each is known by its process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CompanionDesktopTest.h"
+#include "platform/FileIO.h"
 #include "platform/linux/PidfdProcessWatcher.h"
 #include "platform/linux/X11WindowServer.h"
+#include "platform/linux/X11Workspace.h"
 #include "platform/linux/compositor/CompanionWindowServer.h"
 #include "platform/linux/compositor/CompanionWorkspace.h"
 
@@ -149,6 +153,34 @@ TEST_F(KWinCompanionTest, NativeApplicationsInFrontTheirFramesAndStacking) {
         const auto window = windowOf(reader.pid());
         return window && !window->isOnScreen;
     }));
+}
+
+// A workspace that starts watching once programs run: what ran is not launched, what starts
+// after is; an xterm is Debian's entry for it, though KWin 5 lowercases its class.
+TEST_F(KWinCompanionTest, AnAttachLaunchesOnlyWhatStartsAfterItAndNamesXwaylandAsX11Does) {
+    const auto entries = desktop_.home().root() / "entries";
+    std::filesystem::create_directories(entries);
+    ASSERT_TRUE(writeFileAtomically(entries / "debian-xterm.desktop",
+                                    "[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\n"
+                                    "StartupWMClass=XTerm\n"));
+    test::NativeWindow background("so.olvane.test.Writer", "Writer");
+    ASSERT_TRUE(background.ready());
+    auto x11 = X11Workspace::create(loop_, processes_, {entries});
+    ASSERT_TRUE(x11);
+    CompanionWorkspace late(loop_, processes_, *link_, *windows_, {entries}, x11.get(),
+                            [&x11](std::uint32_t id) { return x11->windowNames(id); });
+    std::vector<pid_t> launched;
+    const auto launches = late.observeLaunch([&](const auto& application) {
+        launched.push_back(application ? application->processIdentifier : 0);
+    });
+
+    test::ChildProcess xterm("/usr/bin/xterm", {"-geometry", "60x20+40+40"});
+    EXPECT_TRUE(until([&] { return late.runningApplications("debian-xterm").size() == 1; }));
+    const auto running = late.allRunningApplications();
+    EXPECT_TRUE(std::ranges::any_of(running, [&](const auto& application) {
+        return application.processIdentifier == background.pid();
+    }));
+    EXPECT_EQ(launched, std::vector{xterm.pid()});
 }
 
 TEST_F(KWinCompanionTest, ComesBackWithKWinAndClosesANativeApplication) {

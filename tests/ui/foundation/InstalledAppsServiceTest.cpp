@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/WindowClassApplications.h"
+#include "platform/linux/WindowApplications.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "support/TempHome.h"
@@ -305,5 +306,115 @@ TEST(InstalledAppsWindowClassTest, AWindowTakesTheIdThePickerOffers) {
     EXPECT_EQ(windows.applicationId("Unknown", "unknown"), "unknown");
 }
 
+// Real programs as each view names them (what X11, Xwayland under GNOME and KWin 5 or 6, and
+// native Wayland windows say), against Debian's own entries: each must end at the ID the picker
+// lists, so that an application picked once is recognised everywhere.
+TEST(InstalledAppsWindowClassTest, EveryViewOfAProgramEndsAtTheEntryThePickerLists) {
+    const test::TempHome home;
+    const platform::Paths paths([&](const std::string& name) -> std::optional<std::string> {
+        if (name == "HOME") {
+            return home.root().string();
+        }
+        // Where Flatpak exports its entries, as its profile script adds it.
+        return name == "XDG_DATA_DIRS"
+                   ? std::optional((home.root() / "usr").string() + ":" +
+                                   (home.root() / "flatpak/exports/share").string())
+                   : std::nullopt;
+    });
+    using F = FixtureCatalogue;
+    const auto entries = home.root() / "usr/applications";
+    F::write(entries / "debian-xterm.desktop",
+             F::application("XTerm", {}, "StartupWMClass=XTerm\n"));
+    F::write(entries / "debian-uxterm.desktop",
+             F::application("UXTerm", {}, "StartupWMClass=UXTerm\n"));
+    F::write(entries / "chromium.desktop",
+             F::application("Chromium", {}, "StartupWMClass=chromium\n"));
+    F::write(entries / "firefox-esr.desktop",
+             F::application("Firefox ESR", {}, "StartupWMClass=firefox-esr\n"));
+    F::write(entries / "gucharmap.desktop", F::application("Table de caractères"));
+    F::write(entries / "org.gnome.Calculator.desktop", F::application("Calculatrice"));
+    F::write(home.root() / "flatpak/exports/share/applications/org.mozilla.firefox.desktop",
+             F::application("Firefox"));
+    // A Flatpak's process, as /proc shows it.
+    const auto proc = home.root() / "proc";
+    F::write(proc / "77/root/.flatpak-info", "[Application]\nname=org.mozilla.firefox\n");
+    constexpr pid_t kFlatpak = 77, kPlain = 4242;
+
+    std::set<std::string> offered;
+    for (const auto& entry : XdgApplicationCatalogue(paths).listApplications()) {
+        offered.insert(entry.id);
+    }
+    platform::os::WindowApplications applications(paths.applicationEntryFolders(), proc);
+    const struct {
+        const char* view;
+        platform::os::WindowNames names;  // GTK ID, class or app_id, instance, desktop ID, name
+        pid_t pid;
+        const char* id;
+    } cases[] = {
+        {"xterm X11, GNOME Xwayland", {"", "XTerm", "xterm", "", ""}, kPlain, "debian-xterm"},
+        {"xterm GNOME Xwayland",
+         {"", "XTerm", "xterm", "debian-xterm", ""},
+         kPlain,
+         "debian-xterm"},
+        {"xterm KWin 5 Xwayland", {"", "xterm", "xterm", "", ""}, kPlain, "debian-xterm"},
+        {"uxterm KWin 5 Xwayland", {"", "uxterm", "uxterm", "", ""}, kPlain, "debian-uxterm"},
+        {"Chromium X11", {"", "Chromium", "chromium (/tmp/profile)", "", ""}, kPlain, "chromium"},
+        {"Chromium GNOME native", {"", "chromium", "chromium", "chromium", ""}, kPlain, "chromium"},
+        {"Chromium KWin Xwayland",
+         {"", "chromium", "chromium (/tmp/profile)", "", ""},
+         kPlain,
+         "chromium"},
+        {"Firefox ESR X11", {"", "firefox-esr", "Navigator", "", ""}, kPlain, "firefox-esr"},
+        {"Firefox ESR KWin Xwayland",
+         {"", "firefox-esr", "navigator", "", ""},
+         kPlain,
+         "firefox-esr"},
+        {"Firefox ESR KWin native",
+         {"", "firefox-esr", "firefox-esr", "firefox-esr", ""},
+         kPlain,
+         "firefox-esr"},
+        {"Character Map X11",
+         {"org.gnome.Charmap", "Gucharmap", "gucharmap", "", ""},
+         kPlain,
+         "gucharmap"},
+        {"Character Map KWin Xwayland",
+         {"", "gucharmap", "gucharmap", "org.gnome.Charmap", ""},
+         kPlain,
+         "gucharmap"},
+        {"Character Map GNOME native",
+         {"org.gnome.Charmap", "gucharmap", "gucharmap", "gucharmap", ""},
+         kPlain,
+         "gucharmap"},
+        {"Calculator X11",
+         {"org.gnome.Calculator", "gnome-calculator", "gnome-calculator", "", ""},
+         kPlain,
+         "org.gnome.Calculator"},
+        {"Calculator KWin 6 Xwayland",
+         {"", "gnome-calculator", "gnome-calculator", "org.gnome.Calculator", ""},
+         kPlain,
+         "org.gnome.Calculator"},
+        {"Firefox Flatpak native",
+         {"", "org.mozilla.firefox", "", "", ""},
+         kFlatpak,
+         "org.mozilla.firefox"},
+        {"Firefox Flatpak Xwayland",
+         {"", "firefox", "Navigator", "", ""},
+         kFlatpak,
+         "org.mozilla.firefox"},
+    };
+    for (const auto& c : cases) {
+        const auto application = applications.describe(c.pid, c.names);
+        EXPECT_EQ(application.bundleIdentifier, c.id) << c.view;
+        EXPECT_TRUE(offered.contains(c.id)) << c.id;
+    }
+    // Without an entry, a browser is still known as one, and a program by its own ID.
+    EXPECT_EQ(applications.describe(kPlain, {"", "Google-chrome", "google-chrome", "", ""})
+                  .bundleIdentifier,
+              "com.google.Chrome");
+    EXPECT_EQ(applications.describe(kPlain, {"org.example.Tool", "Tool", "tool", "", ""})
+                  .bundleIdentifier,
+              "org.example.Tool");
+    EXPECT_EQ(applications.describe(kPlain, {"", "Tool", "tool", "", ""}).bundleIdentifier, "Tool");
+}
 }  // namespace
 }  // namespace olvane::ui

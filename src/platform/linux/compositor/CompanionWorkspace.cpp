@@ -1,6 +1,7 @@
 #include "platform/linux/compositor/CompanionWorkspace.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <set>
@@ -39,40 +40,47 @@ std::set<pid_t> pidsOf(const std::vector<RunningApplication>& applications) {
 CompanionWorkspace::CompanionWorkspace(RunLoop& loop, ProcessWatcher& processes,
                                        CompanionLink& link, CompanionWindows& windows,
                                        std::vector<std::filesystem::path> applicationFolders,
-                                       Workspace* fallback)
+                                       Workspace* fallback, X11WindowNames x11Names)
     : loop_(loop),
       link_(link),
       windows_(windows),
       fallback_(fallback),
+      x11Names_(std::move(x11Names)),
       applications_(std::move(applicationFolders)),
       running_(processes, [this](pid_t pid) {
           if (frontmostPid_ == pid) {
               frontmostPid_.reset();
           }
       }) {
-    if (fallback_) {
-        // Passed on only while the companion does not report.
-        auto forward = [this](Signal<std::optional<RunningApplication>>& signal) {
-            return [this, &signal](const std::optional<RunningApplication>& application) {
-                if (!live_) {
-                    signal.emit(application);
-                }
-            };
-        };
-        fallbackWatches_.push_back(fallback_->observeActivation(forward(activated_)));
-        fallbackWatches_.push_back(fallback_->observeLaunch(forward(launched_)));
-        fallbackWatches_.push_back(fallback_->observeTermination(forward(terminated_)));
-    }
-    auto own = [this](Signal<std::optional<RunningApplication>>& signal) {
-        return [this, &signal](const std::optional<RunningApplication>& application) {
-            if (live_) {
+    // Each source is heard while it serves; the end of a process only the other showed is
+    // heard from the one that followed it. A window the companion shows late is no launch when
+    // its process ran before the companion served.
+    auto forward = [this](Signal<std::optional<RunningApplication>>& signal, bool fromCompanion,
+                          bool ends) {
+        return [this, &signal, fromCompanion,
+                ends](const std::optional<RunningApplication>& application) {
+            const bool serving = live_ == fromCompanion;
+            const bool unseen =
+                ends && application && unseenSinceSwitch_.erase(application->processIdentifier);
+            const bool ranBefore = fromCompanion && !ends && application &&
+                                   !startedSince(application->processIdentifier, sourceSince_);
+            if ((serving && !ranBefore) || unseen) {
                 signal.emit(application);
             }
         };
     };
-    ownWatches_.push_back(running_.observeLaunch(own(launched_)));
-    ownWatches_.push_back(running_.observeTermination(own(terminated_)));
+    if (fallback_) {
+        fallbackWatches_.push_back(fallback_->observeActivation(forward(activated_, false, false)));
+        fallbackWatches_.push_back(fallback_->observeLaunch(forward(launched_, false, false)));
+        fallbackWatches_.push_back(
+            fallback_->observeTermination(forward(terminated_, false, true)));
+    }
+    ownWatches_.push_back(running_.observeLaunch(forward(launched_, true, false)));
+    ownWatches_.push_back(running_.observeTermination(forward(terminated_, true, true)));
     windowsWatch_ = windows_.observe([this] { windowsChanged(); });
+    if (windows_.live()) {
+        switchSource(true);
+    }
     if (const auto front = frontmostApplication()) {
         frontmostPid_ = front->processIdentifier;
     }
@@ -145,26 +153,35 @@ void CompanionWorkspace::windowsChanged() {
     }
 }
 
-// What runs and what is in front, seen from the other source.
+// What runs and what is in front, seen from the other source: a program it shows first was
+// launched only when its process is younger than the source that served until now, and one it
+// does not show ended only when its process did.
 void CompanionWorkspace::switchSource(bool live) {
     const auto before = allRunningApplications();
-    live_ = live;
-    if (live_) {
-        // Announced below, as the difference.
-        const bool wasLive = std::exchange(live_, false);
+    if (live) {
+        // The table's own launches are not heard while the companion does not serve.
         trackApplications();
-        live_ = wasLive;
     }
+    live_ = live;
     const auto after = allRunningApplications();
+    const double since = std::exchange(sourceSince_, ProcessInfo::secondsSinceBoot());
     const auto beforePids = pidsOf(before);
     const auto afterPids = pidsOf(after);
     for (const auto& application : before) {
-        if (!afterPids.contains(application.processIdentifier)) {
+        const pid_t pid = application.processIdentifier;
+        if (afterPids.contains(pid)) {
+            continue;
+        }
+        if (running_.isAlive(pid)) {
+            unseenSinceSwitch_.insert(pid);
+        } else {
             terminated_.emit(application);
         }
     }
     for (const auto& application : after) {
-        if (!beforePids.contains(application.processIdentifier)) {
+        const pid_t pid = application.processIdentifier;
+        unseenSinceSwitch_.erase(pid);
+        if (!beforePids.contains(pid) && startedSince(pid, since)) {
             launched_.emit(application);
         }
     }
@@ -192,7 +209,42 @@ std::optional<RunningApplication> CompanionWorkspace::applicationOf(
     if (!running_.isAlive(*window.pid)) {
         return std::nullopt;  // a PID of another namespace, or a process gone
     }
-    return running_.track(applications_.describe(*window.pid, window.names));
+    return running_.track(describe(*window.pid, window));
+}
+
+// One name whichever view shows the program: an Xwayland window's from the X server, as the X11
+// view reads it, since compositors rewrite what they pass on (KWin 5 lowercases the class);
+// then the X11 view's own, for a window whose X11 id the companion could not tell (KWin 6).
+RunningApplication CompanionWorkspace::describe(pid_t pid, const CompositorWindow& window) {
+    if (window.x11 && x11Names_) {
+        if (auto names = x11Names_(window.x11)) {
+            names->name = window.names.name;
+            return applications_.describe(pid, *names);
+        }
+    }
+    if (auto seen = fallbackApplication(pid)) {
+        return std::move(*seen);
+    }
+    return applications_.describe(pid, window.names);
+}
+
+std::optional<RunningApplication> CompanionWorkspace::fallbackApplication(pid_t pid) {
+    if (!fallback_) {
+        return std::nullopt;
+    }
+    for (auto& application : fallback_->allRunningApplications()) {
+        if (application.processIdentifier == pid) {
+            return std::move(application);
+        }
+    }
+    return std::nullopt;
+}
+
+bool CompanionWorkspace::startedSince(pid_t pid, double sinceBoot) const {
+    // The kernel counts a start in clock ticks, rounded down.
+    const double tick = 1.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    const auto started = proc_.startedSinceBoot(pid);
+    return started && *started + tick > sinceBoot;
 }
 
 std::optional<RunningApplication> CompanionWorkspace::companionFrontmost() {

@@ -22,6 +22,10 @@ using Kind = platform::os::GnomeExtensionState::Kind;
 // The extension attaches within a moment of the name's coming when it runs.
 constexpr auto kGnomeAttachWait = 3s;
 
+constexpr const char* kSocketHeldAdvice =
+    "Un autre programme occupe le socket par lequel GNOME Shell parle à OlvaneMac : OlvaneMac ne "
+    "voit que les applications X11 jusqu’à ce qu’il le libère.";
+
 const Logger& log() {
     return Logger::windowMonitor();
 }
@@ -90,13 +94,19 @@ std::unique_ptr<CompositorCompanion> CompositorCompanion::create(
     if (!bus) {
         return nullptr;
     }
-    auto link = platform::os::CompanionLink::create(loop, *bus);
+    auto link =
+        platform::os::CompanionLink::create(loop, *bus, paths.runtimeFolder() / "companion");
     if (!link) {
         log().error(
-            "Le nom « %{public}s » du bus de session est déjà pris : le compagnon du compositeur "
-            "ne rendra compte à personne, seules les applications X11 sont vues",
-            platform::os::CompanionLink::kBusName);
+            "Le bus de session refuse l’objet du compagnon du compositeur : seules les "
+            "applications X11 sont vues");
         return nullptr;
+    }
+    if (link->nameWaiting()) {
+        log().notice(
+            "Le nom « %{public}s » du bus de session est pris par un autre programme : OlvaneMac "
+            "le prendra dès qu’il sera libre, le compagnon le trouve sans lui",
+            platform::os::CompanionLink::kBusName);
     }
     std::unique_ptr<CompositorCompanion> companion(
         new CompositorCompanion(loop, paths, std::move(bus), std::move(link)));
@@ -122,6 +132,10 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
                                                                 fallbacks.pointer);
     stacking_ = std::make_unique<platform::os::CompanionStacking>(*link_, *windows_);
     companionWatch_ = link_->observeCompanion([this] { companionChanged(); });
+    socketHeld_ = link_->observeSocketHeld([this] { socketWasHeld(); });
+    if (link_->socketHeld()) {
+        socketWasHeld();
+    }
     problems_ = link_->observeProblem([](const platform::ComposedText& problem) {
         log().logError("Compagnon du compositeur", problem);
     });
@@ -190,8 +204,29 @@ void CompositorCompanion::companionChanged() {
     }
 }
 
+void CompositorCompanion::socketWasHeld() {
+    log().error(
+        "Le socket du compagnon de GNOME Shell est pris par un autre programme : OlvaneMac le "
+        "reprend dès qu’il sera libre");
+    if (gnomeShell_ && !link_->companion()) {
+        tellUser(kSocketHeldAdvice);
+    }
+}
+
+void CompositorCompanion::tellUser(const std::string& advice) {
+    if (!std::exchange(toldUser_, true)) {
+        (void)platform::os::showDesktopNotification("OlvaneMac ne voit pas toutes les applications",
+                                                    advice);
+    }
+}
+
 void CompositorCompanion::checkGnomeExtension() {
     if (link_->companion()) {
+        return;
+    }
+    if (link_->socketHeld()) {
+        log().notice("%{public}s", kSocketHeldAdvice);
+        tellUser(kSocketHeldAdvice);
         return;
     }
     gnomeQuestion_ = platform::os::askGnomeExtensionState(
@@ -206,10 +241,7 @@ void CompositorCompanion::tellGnomeExtensionState(const platform::os::GnomeExten
     const auto advice = gnomeAdvice(state);
     if (!advice.empty()) {
         log().notice("%{public}s", advice);
-        if (!std::exchange(toldGnomeState_, true)) {
-            (void)platform::os::showDesktopNotification(
-                "OlvaneMac ne voit pas toutes les applications", advice);
-        }
+        tellUser(advice);
         if (state.kind == Kind::failed && !state.error.empty()) {
             log().error("Erreur de l’extension GNOME Shell : %s", state.error);
         }

@@ -26,7 +26,7 @@ namespace olvane {
 // companion inside GNOME Shell (an extension the install puts in place) or KWin (a script loaded
 // at run time). Until the companion reports, and without one, the X11 view (Xwayland's
 // programs only) serves; the log says which, and the user is told once what keeps GNOME's
-// extension from running.
+// extension from running, or that another program holds the socket it reaches OlvaneMac by.
 class CompositorCompanion {
   public:
     static constexpr const char* kGnomeExtensionUuid = OLVANE_GNOME_EXTENSION_UUID;
@@ -40,8 +40,7 @@ class CompositorCompanion {
         platform::os::CompanionWorkspace::X11WindowNames x11WindowNames;
     };
 
-    // Null outside a Wayland session, without a session bus, or when another program holds
-    // OlvaneMac's name there.
+    // Null outside a Wayland session, or without a session bus.
     static std::unique_ptr<CompositorCompanion> create(platform::RunLoop& loop,
                                                        platform::ProcessWatcher& processes,
                                                        const platform::Paths& paths,
@@ -67,6 +66,8 @@ class CompositorCompanion {
     void build(platform::ProcessWatcher& processes, Fallbacks fallbacks);
     void compositorAppeared(const std::string& name);
     void companionChanged();
+    void socketWasHeld();
+    void tellUser(const std::string& advice);
     void checkGnomeExtension();
     void tellGnomeExtensionState(const platform::os::GnomeExtensionState& state);
 
@@ -81,10 +82,12 @@ class CompositorCompanion {
     std::unique_ptr<platform::os::CompanionStacking> stacking_;
     std::unique_ptr<platform::os::KWinCompanionScript> kwinScript_;
     bool gnomeShell_ = false;
-    bool toldGnomeState_ = false;
+    // Told once a run that not every application is seen.
+    bool toldUser_ = false;
     std::optional<bool> wasAttached_;
     platform::Handle companionWatch_;
     platform::Handle problems_;
+    platform::Handle socketHeld_;
     platform::Handle kwinFailures_;
     platform::Handle compositorChecks_[2];
     platform::Handle gnomeCheckLater_;

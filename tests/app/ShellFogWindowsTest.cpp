@@ -34,7 +34,8 @@ class ShellFogWindowsTest : public ::testing::Test {
         ASSERT_TRUE(desktop_->ready()) << desktop_->why();
         bus_ = os::AsyncBus::open(loop_);
         ASSERT_TRUE(bus_);
-        link_ = os::CompanionLink::create(loop_, *bus_);
+        link_ = os::CompanionLink::create(loop_, *bus_,
+                                          desktop_->home().root() / "runtime/OlvaneMac/companion");
         ASSERT_TRUE(link_);
         windows_ = std::make_unique<os::CompanionWindows>(*link_);
         windowServer_ = std::make_unique<os::CompanionWindowServer>(*windows_, nullptr);

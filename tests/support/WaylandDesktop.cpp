@@ -194,10 +194,14 @@ bool WaylandDesktop::startGnomeShell() {
     if (options_.companionExtension) {
         const auto folder = extensions / OLVANE_GNOME_EXTENSION_UUID;
         fs::create_directories(folder);
-        for (const char* file : {"extension.js", "metadata.json"}) {
-            fs::copy_file(fs::path(OLVANE_GNOME_EXTENSION_FLAVOURS) / "legacy" / file,
-                          folder / file);
-        }
+        const fs::path flavour = fs::path(OLVANE_GNOME_EXTENSION_FLAVOURS) / "legacy";
+        fs::copy_file(flavour / "extension.js", folder / "extension.js");
+        // Installed for the test's own program, which stands for OlvaneMac.
+        auto metadata = platform::readWholeFile(flavour / "metadata.json").value_or("");
+        metadata = std::regex_replace(
+            metadata, std::regex(R"("olvane-program": "[^"]*")"),
+            "\"olvane-program\": \"" + fs::read_symlink("/proc/self/exe").string() + "\"");
+        writeText(folder / "metadata.json", metadata);
         enabled += std::string(", '") + OLVANE_GNOME_EXTENSION_UUID + "'";
     }
 #endif

@@ -70,6 +70,26 @@ std::unique_ptr<AsyncBus> AsyncBus::open(RunLoop& loop) {
     return std::unique_ptr<AsyncBus>(new AsyncBus(loop, bus));
 }
 
+std::unique_ptr<AsyncBus> AsyncBus::serve(RunLoop& loop, FileDescriptor connection) {
+    sd_bus* bus = nullptr;
+    sd_id128_t id{};
+    if (sd_bus_new(&bus) < 0) {
+        return nullptr;
+    }
+    const int fd = connection.get();
+    if (sd_id128_randomize(&id) < 0 || sd_bus_set_fd(bus, fd, fd) < 0) {
+        sd_bus_unref(bus);
+        return nullptr;
+    }
+    connection.release();  // the bus closes it
+    if (sd_bus_set_server(bus, 1, id) < 0 || sd_bus_start(bus) < 0) {
+        sd_bus_flush_close_unref(bus);
+        return nullptr;
+    }
+    sd_bus_set_method_call_timeout(bus, kCallTimeoutMicroseconds);
+    return std::unique_ptr<AsyncBus>(new AsyncBus(loop, bus));
+}
+
 AsyncBus::AsyncBus(RunLoop& loop, sd_bus* bus) : loop_(loop), bus_(bus) {
     readable_ = loop_.watchReadable(sd_bus_get_fd(bus_), [this] { process(); });
     processSoon();
@@ -173,15 +193,16 @@ void AsyncBus::processSoon() {
 }
 
 void AsyncBus::process() {
-    if (!*open_) {
+    if (!*open_ || gone_) {
         return;
     }
     int processed = 0;
     while ((processed = sd_bus_process(bus_, nullptr)) > 0) {
     }
     if (processed < 0) {
-        // The daemon went away: nothing will come again.
-        *open_ = false;
+        // The daemon or the peer went away: nothing will come again. What was kept of the
+        // connection is still let go by its handles.
+        gone_ = true;
         readable_.cancel();
         timeout_.cancel();
         lost_.emit();
@@ -192,7 +213,7 @@ void AsyncBus::process() {
 
 void AsyncBus::armTimeout() {
     std::uint64_t deadline = 0;
-    if (!*open_ || sd_bus_get_timeout(bus_, &deadline) < 0 || deadline == UINT64_MAX) {
+    if (!*open_ || gone_ || sd_bus_get_timeout(bus_, &deadline) < 0 || deadline == UINT64_MAX) {
         timeout_.cancel();
         return;
     }
@@ -204,6 +225,10 @@ void AsyncBus::armTimeout() {
 #else
 
 std::unique_ptr<AsyncBus> AsyncBus::open(RunLoop&) {
+    return nullptr;
+}
+
+std::unique_ptr<AsyncBus> AsyncBus::serve(RunLoop&, FileDescriptor) {
     return nullptr;
 }
 

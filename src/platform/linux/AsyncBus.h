@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FileDescriptor.h"
 #include "platform/Handle.h"
 #include "platform/RunLoop.h"
 #include "platform/Signal.h"
@@ -25,6 +26,9 @@ class AsyncBus {
 
     // Null when there is no session bus that answers.
     static std::unique_ptr<AsyncBus> open(RunLoop& loop);
+    // The server's end of a peer-to-peer connection on `connection`, an accepted socket whose
+    // peer was already checked; null when it cannot be served.
+    static std::unique_ptr<AsyncBus> serve(RunLoop& loop, FileDescriptor connection);
     ~AsyncBus();
     AsyncBus(const AsyncBus&) = delete;
     AsyncBus& operator=(const AsyncBus&) = delete;
@@ -33,7 +37,7 @@ class AsyncBus {
     // This connection's own name on the bus (":1.42").
     std::string uniqueName() const;
     // Whether the bus still carries the connection.
-    bool connected() const { return bus_ != nullptr; }
+    bool connected() const { return bus_ != nullptr && !gone_; }
 
     // Calls `method` with `types` and `arguments` as sd_bus_message_append takes them. The
     // handler runs once unless the handle goes first.
@@ -67,6 +71,7 @@ class AsyncBus {
     sd_bus* bus_;
     // Shared with the handles: a slot outliving the connection is not touched.
     std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
+    bool gone_ = false;
     Handle readable_;
     Handle timeout_;
     Handle pendingProcess_;

@@ -26,7 +26,7 @@ class CompanionDesktopTest : public ::testing::Test {
         ASSERT_TRUE(desktop_.ready()) << desktop_.why();
         bus_ = AsyncBus::open(loop_);
         ASSERT_TRUE(bus_);
-        link_ = CompanionLink::create(loop_, *bus_);
+        link_ = CompanionLink::create(loop_, *bus_, socketPath());
         ASSERT_TRUE(link_);
         windows_ = std::make_unique<CompanionWindows>(*link_);
     }
@@ -35,6 +35,10 @@ class CompanionDesktopTest : public ::testing::Test {
 
     bool until(const std::function<bool()>& condition) {
         return condition() || loop_.runUntil(condition, test::kPatience);
+    }
+
+    std::filesystem::path socketPath() const {
+        return desktop_.home().root() / "runtime/OlvaneMac/companion";
     }
 
     // KWin's companion, loaded as OlvaneMac loads it.

@@ -25,7 +25,7 @@ std::string callAsAnotherProgram(const std::string& method, const std::vector<st
     return gdbus.readStdoutToEnd(1s) + gdbus.readStderrToEnd(1s);
 }
 
-TEST(CompanionLink, AnswersOnlyTheCompositorsOwnConnectionAndKeepsItsName) {
+TEST(CompanionLink, AnswersOnlyKWinsOwnConnectionAndKeepsItsName) {
     test::PrivateSessionBus session;
     ASSERT_TRUE(session.ready());
     EpollRunLoop loop;
@@ -57,10 +57,13 @@ TEST(CompanionLink, AnswersOnlyTheCompositorsOwnConnectionAndKeepsItsName) {
     EXPECT_FALSE(link->companion());
     EXPECT_FALSE(reported);
 
-    // Another OlvaneMac cannot take the name over.
+    // Another program cannot take the name over: it waits behind.
     auto otherBus = AsyncBus::open(loop);
     ASSERT_TRUE(otherBus);
-    EXPECT_FALSE(CompanionLink::create(loop, *otherBus));
+    const auto other = CompanionLink::create(loop, *otherBus);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(link->nameWaiting());
+    EXPECT_TRUE(other->nameWaiting());
 }
 
 TEST(CompanionReport, AWindowWithWrongMembersIsLeftOutAndAReportThatIsNoneIsRefusedWhole) {

@@ -2,6 +2,9 @@
 // place, with native Wayland GTK windows and an Xwayland one: what OlvaneMac's workspace and
 // window server see of them.
 #include <gtest/gtest.h>
+#include <systemd/sd-bus.h>
+
+#include <csignal>
 
 #include "CompanionDesktopTest.h"
 #include "platform/FileIO.h"
@@ -69,6 +72,16 @@ class GnomeShellCompanionTest : public CompanionDesktopTest {
             }
         }
         return std::nullopt;
+    }
+
+    // The window of `pid` in the companion's last report.
+    const CompositorWindow* reported(pid_t pid) const {
+        for (const auto& window : windows_->report().windows) {
+            if (window.pid == pid) {
+                return &window;
+            }
+        }
+        return nullptr;
     }
 
     static std::string text(const Rect& r) {
@@ -196,6 +209,99 @@ TEST_F(GnomeShellCompanionTest, ClosesANativeApplicationAndFallsBackWhileTheComp
     workspace_->requestTermination(running.front());
     EXPECT_TRUE(until([&] { return ended; }));
     EXPECT_TRUE(writer.process().wait(test::kPatience));
+}
+
+// Another program of the user's: one that listens to the whole session bus, then one that holds
+// OlvaneMac's bus name and its socket while OlvaneMac does not run, and lets them go once it does.
+TEST_F(GnomeShellCompanionTest, AnEavesdropperAndASquatterLearnNothingAndOnlyDelayTheAttach) {
+    test::ChildProcess eavesdropper("/usr/bin/dbus-monitor", {"--session"});
+    test::NativeWindow writer("so.olvane.test.Writer", "Writer");
+    ASSERT_TRUE(writer.ready());
+    ASSERT_TRUE(until([&] { return windowOf(writer.pid()).has_value(); }));
+    Point pointer;
+    const auto moves = link_->observePointer([&](const Point& at) { pointer = at; });
+    link_->ask(R"({"pointer": true})");
+    desktop_.movePointer(617, 419);
+    EXPECT_TRUE(until([&] { return pointer == Point{617, 419}; }));
+    eavesdropper.signal(SIGTERM);
+    const auto heard = eavesdropper.readStdoutToEnd(test::kPatience);
+    EXPECT_NE(heard.find("NameOwnerChanged"), std::string::npos) << "n’a rien écouté";
+    for (const auto* secret : {CompanionLink::kInterface, R"("pid":)", "617,419"}) {
+        EXPECT_EQ(heard.find(secret), std::string::npos) << secret;
+    }
+
+    // OlvaneMac ends; the squatter takes its name and its socket.
+    workspace_.reset();
+    windowServer_.reset();
+    windows_.reset();
+    link_.reset();
+    auto nameSquatter = AsyncBus::open(loop_);
+    ASSERT_TRUE(nameSquatter);
+    ASSERT_GT(sd_bus_request_name(nameSquatter->get(), CompanionLink::kBusName, 0), 0);
+    test::ChildProcess squatter(
+        "/usr/bin/python3", {"-c",
+                             "import socket, sys\n"
+                             "s = socket.socket(socket.AF_UNIX)\ns.bind(sys.argv[1])\ns.listen(8)\n"
+                             "while True:\n"
+                             "    c, _ = s.accept()\n"
+                             "    print('heard', len(c.recv(65536)), file=sys.stderr, flush=True)\n"
+                             "    c.close()\n",
+                             socketPath().string()});
+    EXPECT_TRUE(squatter.waitForStderr("heard", test::kPatience));
+
+    // OlvaneMac starts again behind both, and attaches once the socket is let go.
+    link_ = CompanionLink::create(loop_, *bus_, socketPath());
+    ASSERT_TRUE(link_);
+    windows_ = std::make_unique<CompanionWindows>(*link_);
+    EXPECT_TRUE(link_->nameWaiting());
+    EXPECT_TRUE(link_->socketHeld());
+    EXPECT_FALSE(windows_->live());
+    squatter.signal(SIGKILL);
+    squatter.wait(test::kPatience);
+    EXPECT_TRUE(until([&] { return windows_->live(); }));
+    EXPECT_TRUE(until([&] { return reported(writer.pid()) != nullptr; }));
+    const auto told = squatter.stderrSoFar();
+    EXPECT_EQ(told.find("heard "), told.find("heard 0")) << told;
+    EXPECT_EQ(told.find("heard 1"), std::string::npos) << told;
+}
+
+// OlvaneMac's own requests, beyond what it ever asks: one fog a window, of a bounded size, for
+// windows that exist. The rest is refused, said once, and the Shell goes on answering.
+TEST_F(GnomeShellCompanionTest, AFogBombAndRequestsForNoWindowAreRefused) {
+    test::NativeWindow writer("so.olvane.test.Writer", "Writer");
+    ASSERT_TRUE(writer.ready());
+    std::string id;
+    ASSERT_TRUE(until([&] {
+        const auto* window = reported(writer.pid());
+        id = window ? window->id : "";
+        return !id.empty();
+    }));
+    const std::string children =
+        "global.display.list_all_windows().find(w => w.get_title() === 'Writer')"
+        ".get_compositor_private().get_n_children()";
+    const auto before = desktop_.shellEval(children);
+    ASSERT_TRUE(before);
+    const auto fog = [&](int fogId, int side) {
+        return R"({"fog": {"id": )" + std::to_string(fogId) + R"(, "window": ")" + id +
+               R"(", "cells": [)" + std::to_string(side) + "," + std::to_string(side) +
+               R"(], "cell": 4, "rect": [0, 0, 1, 1], "pixels": "gA=="}})";
+    };
+    link_->ask(fog(1, 1024));
+    for (int fogId = 2; fogId < 60; ++fogId) {
+        link_->ask(fog(fogId, 128));
+    }
+    link_->ask(R"({"close": "4242424242"})");
+    link_->ask(R"({"fog": {"id": 99, "window": "4242424242", "cells": [1, 1], "cell": 4,
+                   "rect": [0, 0, 1, 1], "pixels": "gA=="}})");
+    EXPECT_TRUE(until(
+        [&] { return desktop_.shellEval(children) == std::to_string(std::stoi(*before) + 1); }));
+    EXPECT_TRUE(until([&] {
+        return desktop_.compositorLog().find("OlvaneMac: request refused") != std::string::npos;
+    }));
+    const auto log = desktop_.compositorLog();
+    const auto first = log.find("OlvaneMac: request refused");
+    EXPECT_EQ(log.find("OlvaneMac: request refused", first + 1), std::string::npos);
+    EXPECT_TRUE(reported(writer.pid()));
 }
 
 }  // namespace

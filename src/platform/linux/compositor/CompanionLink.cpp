@@ -19,23 +19,29 @@ constexpr auto kHeartbeat = 15s;
 // script that gave OlvaneMac up while it did not answer, or was unloaded).
 constexpr auto kSilence = 30s;
 constexpr int kProtocol = 1;
+// Larger than any report: refused before it is read.
+constexpr std::size_t kLargestMessage = 1 << 20;
+// Connections to the socket checked at once; more wait for a later try.
+constexpr std::size_t kPeerChecks = 8;
 constexpr const char* kAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
 constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
 
-// The name the compositor of a companion owns on the bus.
-const char* compositorBusName(const std::string& compositor) {
-    if (compositor == "gnome-shell") {
-        return "org.gnome.Shell";
-    }
-    if (compositor == "kwin") {
-        return "org.kde.KWin";
-    }
-    return nullptr;
+const BusMethod kDaemon(const char* member) {
+    return {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", member};
 }
 
+// The string a call brings; null when it brings none, or one larger than a report can be.
 const char* stringArgument(sd_bus_message* call) {
     const char* text = nullptr;
-    return sd_bus_message_read(call, "s", &text) >= 0 ? text : nullptr;
+    if (sd_bus_message_read(call, "s", &text) < 0 || !text ||
+        std::string_view(text).size() > kLargestMessage) {
+        return nullptr;
+    }
+    return text;
+}
+
+void flushFor(sd_bus_message* call) {
+    sd_bus_flush(sd_bus_message_get_bus(call));
 }
 
 int refuse(sd_bus_message* call, const char* name, const char* message) {
@@ -54,10 +60,20 @@ struct CompanionLink::Call {
     sd_bus_message* message;
 };
 
-std::unique_ptr<CompanionLink> CompanionLink::create(RunLoop& loop, AsyncBus& bus) {
+std::unique_ptr<CompanionLink> CompanionLink::create(RunLoop& loop, AsyncBus& bus,
+                                                     const std::filesystem::path& socketPath) {
     std::unique_ptr<CompanionLink> link(new CompanionLink(loop, bus));
-    if (!link->serve()) {
+    if (!link->serve(bus, link->object_)) {
         return nullptr;
+    }
+    // Queued behind a program that holds it, never taken over by one.
+    const int owned = sd_bus_request_name(bus.get(), kBusName, SD_BUS_NAME_QUEUE);
+    if (owned < 0) {
+        return nullptr;
+    }
+    link->nameWaiting_ = owned == 0;
+    if (!socketPath.empty()) {
+        link->listen(socketPath);
     }
     return link;
 }
@@ -67,14 +83,14 @@ CompanionLink::CompanionLink(RunLoop& loop, AsyncBus& bus) : loop_(loop), bus_(b
 CompanionLink::~CompanionLink() {
     if (waiting_) {
         sd_bus_reply_method_return(waiting_->message, "s", "[]");
-        bus_.flush();
+        flushFor(waiting_->message);
     }
     if (bus_.connected()) {
         sd_bus_release_name(bus_.get(), kBusName);
     }
 }
 
-bool CompanionLink::serve() {
+bool CompanionLink::serve(AsyncBus& bus, Handle& object) {
     static constexpr sd_bus_message_handler_t dispatch = [](sd_bus_message* call, void* link,
                                                             sd_bus_error*) {
         return static_cast<CompanionLink*>(link)->handle(call);
@@ -88,12 +104,67 @@ bool CompanionLink::serve() {
         SD_BUS_METHOD("Requests", "", "s", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_VTABLE_END};
     sd_bus_slot* slot = nullptr;
-    if (sd_bus_add_object_vtable(bus_.get(), &slot, kObjectPath, kInterface, vtable, this) < 0) {
+    if (sd_bus_add_object_vtable(bus.get(), &slot, kObjectPath, kInterface, vtable, this) < 0) {
         return false;
     }
-    object_ = bus_.keep(slot);
-    // Never queued behind, nor taken over by, another program that wants the name.
-    return sd_bus_request_name(bus_.get(), kBusName, 0) >= 0;
+    object = bus.keep(slot);
+    return true;
+}
+
+void CompanionLink::listen(const std::filesystem::path& socketPath) {
+    socket_ = std::make_unique<CompanionSocket>(
+        loop_, socketPath,
+        [this](FileDescriptor connection, pid_t pid) { checkPeer(std::move(connection), pid); });
+}
+
+// Nothing is read from a connection before its process is known to be the compositor.
+void CompanionLink::checkPeer(FileDescriptor connection, pid_t pid) {
+    if (peerChecks_.size() >= kPeerChecks) {
+        return;
+    }
+    const auto id = nextPeerCheck_++;
+    auto held = std::make_shared<FileDescriptor>(std::move(connection));
+    peerChecks_[id] = bus_.call(
+        kDaemon("GetConnectionUnixProcessID"),
+        [this, id, held, pid](sd_bus_message* reply, const ComposedText&) {
+            std::uint32_t shell = 0;
+            const bool compositor = reply && sd_bus_message_read(reply, "u", &shell) >= 0 &&
+                                    shell == static_cast<std::uint32_t>(pid);
+            if (compositor) {
+                adoptPeer(std::move(*held));
+            } else if (!std::exchange(peerRefused_, true)) {
+                problem_.emit("Connexion refusée au socket du compagnon : le processus " +
+                              ComposedText(std::to_string(pid)) + " n’est pas GNOME Shell");
+            }
+            peerChecks_.erase(id);
+        },
+        "s", "org.gnome.Shell");
+}
+
+void CompanionLink::adoptPeer(FileDescriptor connection) {
+    auto peer = AsyncBus::serve(loop_, std::move(connection));
+    if (!peer) {
+        return;
+    }
+    dropPeer();
+    peer_ = std::move(peer);
+    serve(*peer_, peerObject_);
+    peerLost_ = peer_->observeLoss([this] {
+        // Not from within the connection's own handling.
+        peerDrop_ = loop_.post([this] { dropPeer(); });
+    });
+}
+
+void CompanionLink::dropPeer() {
+    if (!peer_) {
+        return;
+    }
+    if (companion_ && companionBus_ == peer_->get()) {
+        detach();
+    }
+    peerObject_.cancel();
+    peerLost_.cancel();
+    peer_.reset();
 }
 
 int CompanionLink::handle(sd_bus_message* call) {
@@ -122,49 +193,70 @@ int CompanionLink::handle(sd_bus_message* call) {
 }
 
 void CompanionLink::attach(sd_bus_message* call) {
-    const char* text = stringArgument(call);
+    if (peer_ && sd_bus_message_get_bus(call) == peer_->get()) {
+        attachIfAbout(std::make_shared<Call>(call), "gnome-shell");
+    } else {
+        attachFromBus(call);
+    }
+}
+
+// On the session bus, KWin's own connection only: who owns its name now is asked before a byte
+// of the call is read.
+void CompanionLink::attachFromBus(sd_bus_message* call) {
+    auto pending = std::make_shared<Call>(call);
+    const char* sender = sd_bus_message_get_sender(call);
+    if (!sender || attachChecks_.size() >= kPeerChecks) {
+        refuse(call, kAccessDenied, "Not the compositor's connection");
+        return;
+    }
+    attachChecks_[sender] = bus_.call(
+        kDaemon("GetNameOwner"),
+        [this, pending, name = std::string(sender)](sd_bus_message* reply, const ComposedText&) {
+            const char* owner = nullptr;
+            if (!reply || sd_bus_message_read(reply, "s", &owner) < 0 || name != owner) {
+                refuse(pending->message, kAccessDenied, "Not the compositor's connection");
+                bus_.flush();
+            } else {
+                attachIfAbout(pending, "kwin");
+            }
+            attachChecks_.erase(name);
+        },
+        "s", "org.kde.KWin");
+}
+
+void CompanionLink::attachIfAbout(const std::shared_ptr<Call>& call, const char* compositor) {
+    const char* text = stringArgument(call->message);
     const auto about = text ? json::parseObject(text) : std::nullopt;
     Companion companion;
     companion.compositor = about ? json::stringMember(*about, "compositor").value_or("") : "";
     companion.version = about ? json::stringMember(*about, "version").value_or("") : "";
     const auto protocol = about ? json::numberMember(*about, "protocol") : std::nullopt;
-    const char* owned = compositorBusName(companion.compositor);
-    if (!owned || protocol != kProtocol) {
-        refuse(call, kInvalidArgs, "Unknown compositor or protocol");
+    if (companion.compositor != compositor || protocol != kProtocol) {
+        refuse(call->message, kInvalidArgs, "Unknown compositor or protocol");
+        flushFor(call->message);
         return;
     }
-    // Only the compositor's own connection: a check of who owns its name now.
-    auto pending = std::make_shared<Call>(call);
-    const std::string sender = sd_bus_message_get_sender(call);
-    const BusMethod getOwner{"org.freedesktop.DBus", "/org/freedesktop/DBus",
-                             "org.freedesktop.DBus", "GetNameOwner"};
-    attachChecks_[sender] = bus_.call(
-        getOwner,
-        [this, pending, sender, companion](sd_bus_message* reply, const ComposedText&) {
-            const char* owner = nullptr;
-            if (!reply || sd_bus_message_read(reply, "s", &owner) < 0 || sender != owner) {
-                refuse(pending->message, kAccessDenied, "Not the compositor's connection");
-                bus_.flush();
-                return;
-            }
-            confirmAttachment(pending, companion);
-        },
-        "s", owned);
+    confirmAttachment(call, std::move(companion));
 }
 
 void CompanionLink::confirmAttachment(const std::shared_ptr<Call>& call, Companion companion) {
     // A companion that attaches again (a script loaded afresh) takes the earlier one's place.
     forget();
-    companionName_ = sd_bus_message_get_sender(call->message);
+    companionBus_ = sd_bus_message_get_bus(call->message);
+    const char* sender = sd_bus_message_get_sender(call->message);
+    // A connection of their own has no names: it goes with its socket.
+    companionName_ = sender ? sender : "";
     companion_ = std::move(companion);
     reportRefused_ = false;
-    companionWatch_ = bus_.watchOwner(companionName_, [this](const std::string& owner) {
-        if (owner.empty()) {
-            detach();
-        }
-    });
+    if (!companionName_.empty()) {
+        companionWatch_ = bus_.watchOwner(companionName_, [this](const std::string& owner) {
+            if (owner.empty()) {
+                detach();
+            }
+        });
+    }
     sd_bus_reply_method_return(call->message, "s", "{}");
-    bus_.flush();
+    flushFor(call->message);
     expectRequests();
     companionChanged_.emit();
 }
@@ -183,21 +275,25 @@ void CompanionLink::detach() {
 void CompanionLink::forget() {
     companion_.reset();
     companionName_.clear();
+    companionBus_ = nullptr;
     companionWatch_.cancel();
     heartbeat_.cancel();
     silence_.cancel();
     answerSoon_.cancel();
     if (waiting_) {
         sd_bus_reply_method_return(waiting_->message, "s", "[]");
+        flushFor(waiting_->message);
         waiting_.reset();
-        bus_.flush();
     }
     queued_.clear();
 }
 
 bool CompanionLink::fromCompanion(sd_bus_message* call) const {
+    if (!companion_ || sd_bus_message_get_bus(call) != companionBus_) {
+        return false;
+    }
     const char* sender = sd_bus_message_get_sender(call);
-    return companion_ && sender && companionName_ == sender;
+    return companionName_ == (sender ? sender : "");
 }
 
 void CompanionLink::tellProblem(const ComposedText& problem) {
@@ -211,12 +307,13 @@ void CompanionLink::report(sd_bus_message* call) {
     ComposedText error;
     auto parsed = text ? parseCompanionReport(text, error) : std::nullopt;
     if (!parsed) {
-        tellProblem("Rapport des fenêtres refusé : " + (text ? error : "pas de texte"));
+        tellProblem("Rapport des fenêtres refusé : " +
+                    (text ? error : "pas de texte, ou trop grand"));
         refuse(call, kInvalidArgs, "Not a report");
         return;
     }
     sd_bus_reply_method_return(call, "");
-    bus_.flush();
+    flushFor(call);
     reported_.emit(*parsed);
 }
 
@@ -229,13 +326,14 @@ void CompanionLink::pointer(sd_bus_message* call) {
         return;
     }
     sd_bus_reply_method_return(call, "");
-    bus_.flush();
+    flushFor(call);
     pointerMoved_.emit(*at);
 }
 
 void CompanionLink::takeRequestsCall(sd_bus_message* call) {
     if (waiting_) {
         sd_bus_reply_method_return(waiting_->message, "s", "[]");
+        flushFor(waiting_->message);
     }
     waiting_ = std::make_shared<Call>(call);
     silence_.cancel();
@@ -290,7 +388,7 @@ void CompanionLink::answerRequests(bool evenIfEmpty) {
     waiting_.reset();
     heartbeat_.cancel();
     sd_bus_reply_method_return(call->message, "s", answer.c_str());
-    bus_.flush();
+    flushFor(call->message);
     expectRequests();
 }
 

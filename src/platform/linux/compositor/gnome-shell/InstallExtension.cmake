@@ -23,7 +23,14 @@ else()
 endif()
 set(extension "${prefix}/share/gnome-shell/extensions/${OLVANE_GNOME_EXTENSION_UUID}")
 olvane_install_file("${flavour}/extension.js" "${extension}/extension.js" FILE)
-olvane_install_file("${flavour}/metadata.json" "${extension}/metadata.json" FILE)
+# It talks to the OlvaneMac installed beside it only, by the path the kernel gives its process.
+file(READ "${flavour}/metadata.json" metadata)
+file(REAL_PATH "${prefix}" real_prefix)
+string(REPLACE "\"${OLVANE_BUILT_PROGRAM}\"" "\"${real_prefix}/lib/OlvaneMac/OlvaneMac\"" metadata
+       "${metadata}")
+set(installed_metadata "${CMAKE_CURRENT_BINARY_DIR}/olvanemac-extension-metadata.json")
+file(WRITE "${installed_metadata}" "${metadata}")
+olvane_install_file("${installed_metadata}" "${extension}/metadata.json" FILE)
 
 # Switched on in the user's own settings only: never in a staging root, nor for root.
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)

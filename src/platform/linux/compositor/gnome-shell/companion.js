@@ -1,10 +1,14 @@
 // OlvaneMac's companion inside GNOME Shell: it tells OlvaneMac, and OlvaneMac alone, about every
 // window, closes one when asked, says where the pointer is while a fog is shown, and draws the
-// fog OlvaneMac works out over the window it covers. It keeps nothing once OlvaneMac's bus name
-// is gone. Both flavours of extension.js (legacy imports for GNOME 43-44, ES modules from 45)
-// wrap this one body; it is given the modules it uses.
-function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVersion}) {
+// fog OlvaneMac works out over the window it covers. It speaks only over a connection of their
+// own on OlvaneMac's socket, to the user's own process running `program` (the OlvaneMac the
+// extension was installed with), and keeps nothing once that connection closes. Both flavours of
+// extension.js (legacy imports for GNOME 43-44, ES modules from 45) wrap this one body; it is
+// given the modules it uses.
+function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVersion, program}) {
+    // OlvaneMac's name on the session bus only tells that it started.
     const NAME = 'so.olvane.mac';
+    const SOCKET = GLib.build_filenamev([GLib.get_user_runtime_dir(), 'OlvaneMac', 'companion']);
     const PATH = '/so/olvane/mac/Companion';
     const IFACE = 'so.olvane.mac.Companion1';
     // OlvaneMac answers Requests within 15 s.
@@ -13,7 +17,11 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
     // Reports go at most once a frame; a slow safety poll catches a change no signal told.
     const REPORT_DELAY_MS = 16;
     const SAFETY_POLL_S = 10;
-    const MAX_FOG_CELLS = 1 << 20;
+    // Tried again this often while not attached: a program that held the socket let it go.
+    const RETRY_S = 2;
+    // OlvaneMac sends a few tens of thousands of cells a fog at most, of a size a screen holds.
+    const MAX_FOG_CELLS = 1 << 16;
+    const MAX_CELL = 1024;
 
     const TYPES = new Map([
         [Meta.WindowType.NORMAL, 'NORMAL'], [Meta.WindowType.DESKTOP, 'DESKTOP'],
@@ -113,15 +121,17 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
                 return;
             const [columns, rows] = cells;
             if (!(Number.isInteger(columns) && Number.isInteger(rows) && columns > 0 && rows > 0 &&
-                  columns * rows <= MAX_FOG_CELLS && Number.isFinite(cell) && cell > 0))
-                return;
+                  columns * rows <= MAX_FOG_CELLS && Number.isFinite(cell) && cell > 0 &&
+                  cell <= MAX_CELL))
+                return false;
             const [left, top, width, height] = rect;
             if (!([left, top, width, height].every(Number.isInteger) && left >= 0 && top >= 0 &&
-                  width > 0 && height > 0 && left + width <= columns && top + height <= rows))
-                return;
+                  width > 0 && height > 0 && left + width <= columns && top + height <= rows &&
+                  pixels.length <= 4 * Math.ceil(width * height / 3)))
+                return false;
             const alphas = GLib.base64_decode(pixels);
             if (alphas.length !== width * height)
-                return;
+                return false;
             if (columns !== this.columns || rows !== this.rows) {
                 this.columns = columns;
                 this.rows = rows;
@@ -140,6 +150,7 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
                     this.words[to + column] = alphas[from + column] * 0x01010101;
             }
             this.upload();
+            return true;
         }
 
         upload() {
@@ -162,7 +173,12 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
     }
 
     let watch = 0;
-    let owner = null;
+    let retrySource = 0;
+    let connection = null;
+    let connecting = null;
+    let attached = false;
+    let refusedPeer = false;
+    let refusedRequest = false;
     let cancellable = null;
     let signals = [];
     let windowSignals = new Map();
@@ -175,7 +191,7 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
 
     function call(method, text, replyType, timeout, done) {
         const parameters = text === null ? null : new GLib.Variant('(s)', [text]);
-        Gio.DBus.session.call(owner, PATH, IFACE, method, parameters,
+        connection.call(null, PATH, IFACE, method, parameters,
             replyType ? new GLib.VariantType(replyType) : null, Gio.DBusCallFlags.NONE, timeout,
             cancellable, guard(method, (connection, result) => {
                 let reply = null;
@@ -235,7 +251,7 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
 
     function report() {
         reportSource = 0;
-        if (!owner)
+        if (!attached)
             return GLib.SOURCE_REMOVE;
         const tracker = Shell.WindowTracker.get_default();
         const focus = global.display.focus_window;
@@ -322,7 +338,7 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
         beforeNextFrame(guard('pointer', () => {
             pointerTold = false;
             const [x, y] = global.get_pointer();
-            if (owner && pointerWatch)
+            if (attached && pointerWatch)
                 call('Pointer', JSON.stringify([x, y]), null, CALL_TIMEOUT_MS, null);
             return GLib.SOURCE_REMOVE;
         }));
@@ -339,40 +355,62 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
         }
     }
 
+    // Said once an attachment: a request OlvaneMac would not make.
+    function refuse(request) {
+        if (!refusedRequest) {
+            refusedRequest = true;
+            log(`OlvaneMac: request refused: ${JSON.stringify(request).slice(0, 200)}`);
+        }
+    }
+
+    // A new fog covers a window that exists and has none yet.
+    function newFog(fog) {
+        const window = windowWithId(fog.window);
+        if (!window?.get_compositor_private() ||
+            [...fogs.values()].some(shown => shown.window === window))
+            return null;
+        const shown = new Fog(fog.id, window);
+        fogs.set(fog.id, shown);
+        return shown;
+    }
+
     function carryOut(request) {
-        if (request === null || typeof request !== 'object')
-            return;
-        if ('close' in request) {
-            windowWithId(request.close)?.delete(global.get_current_time());
+        if (request === null || typeof request !== 'object') {
+            refuse(request);
+        } else if ('close' in request) {
+            const window = windowWithId(request.close);
+            if (window)
+                window.delete(global.get_current_time());
+            else
+                refuse(request);
         } else if ('pointer' in request) {
             followPointer(request.pointer === true);
         } else if ('fog' in request) {
             const fog = request.fog;
-            if (!Number.isInteger(fog?.id))
-                return;
-            let shown = fogs.get(fog.id);
-            if (!shown) {
-                const window = windowWithId(fog.window);
-                if (!window?.get_compositor_private())
-                    return;
-                shown = new Fog(fog.id, window);
-                fogs.set(fog.id, shown);
+            const shown = Number.isInteger(fog?.id) ? fogs.get(fog.id) ?? newFog(fog) : null;
+            if (!shown?.update(fog)) {
+                if (shown && !shown.columns) {
+                    shown.destroy();
+                    fogs.delete(fog.id);
+                }
+                refuse(request);
             }
-            shown.update(fog);
         } else if ('unfog' in request) {
             fogs.get(request.unfog)?.destroy();
             fogs.delete(request.unfog);
+        } else {
+            refuse(request);
         }
     }
 
     function askRequests() {
         call('Requests', null, '(s)', REQUESTS_TIMEOUT_MS, (reply, error) => {
-            if (!owner)
+            if (!attached)
                 return;
             if (error) {
-                // OlvaneMac busy or gone: its name's departure ends everything.
+                // OlvaneMac busy or gone: the connection's end ends everything.
                 GLib.timeout_add_seconds(GLib.PRIORITY_DEFAULT, 1, guard('requests', () => {
-                    if (owner)
+                    if (attached)
                         askRequests();
                     return GLib.SOURCE_REMOVE;
                 }));
@@ -391,15 +429,70 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
         });
     }
 
-    function attach(ownerName) {
-        owner = ownerName;
+    // The user's own process, running the OlvaneMac this extension belongs to.
+    function isOlvaneMac(socket) {
+        try {
+            const peer = socket.get_credentials();
+            return peer.get_unix_user() === new Gio.Credentials().get_unix_user() &&
+                GLib.file_read_link(`/proc/${peer.get_unix_pid()}/exe`) === program;
+        } catch (e) {
+            return false;
+        }
+    }
+
+    // Nothing is sent before the listener is known to be OlvaneMac.
+    function connect() {
+        if (connection || connecting)
+            return;
+        connecting = new Gio.Cancellable();
+        const done = () => {
+            connecting = null;
+        };
+        new Gio.SocketClient().connect_async(Gio.UnixSocketAddress.new(SOCKET), connecting,
+            guard('connect', (client, result) => {
+                let stream = null;
+                try {
+                    stream = client.connect_finish(result);
+                } catch (e) {
+                    done();
+                    return;
+                }
+                if (!isOlvaneMac(stream.get_socket())) {
+                    if (!refusedPeer)
+                        log(`OlvaneMac: ${SOCKET} is held by a program other than ${program}`);
+                    refusedPeer = true;
+                    stream.close(null);
+                    done();
+                    return;
+                }
+                Gio.DBusConnection.new(stream, null,
+                    Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT, null, connecting,
+                    guard('connect', (source, made) => {
+                        done();
+                        try {
+                            connection = Gio.DBusConnection.new_finish(made);
+                        } catch (e) {
+                            return;
+                        }
+                        connection.connect('closed', guard('closed', () => detach()));
+                        attach();
+                    }));
+            }));
+    }
+
+    function attach() {
         cancellable = new Gio.Cancellable();
         const about = JSON.stringify({compositor: 'gnome-shell', version: shellVersion, protocol: 1});
         call('Attach', about, '(s)', CALL_TIMEOUT_MS, (reply, error) => {
             if (error) {
-                log(`OlvaneMac: not attached (${error.message})`);
+                if (!refusedPeer)
+                    log(`OlvaneMac: not attached (${error.message})`);
+                refusedPeer = true;
+                detach();
                 return;
             }
+            attached = true;
+            refusedRequest = false;
             startReporting();
         });
     }
@@ -408,7 +501,10 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
     function detach() {
         cancellable?.cancel();
         cancellable = null;
-        owner = null;
+        attached = false;
+        const closing = connection;
+        connection = null;
+        closing?.close(null, null);
         for (const [object, id] of signals)
             object.disconnect(id);
         signals = [];
@@ -429,22 +525,30 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
     return {
         enable() {
             watch = Gio.bus_watch_name(Gio.BusType.SESSION, NAME, Gio.BusNameWatcherFlags.NONE,
-                guard('name', (connection, name, ownerName) => {
-                    detach();
-                    attach(ownerName);
-                }),
-                guard('name', () => detach()));
+                guard('name', () => connect()), null);
+            retrySource = GLib.timeout_add_seconds(GLib.PRIORITY_LOW, RETRY_S, guard('retry', () => {
+                connect();
+                return GLib.SOURCE_CONTINUE;
+            }));
+            connect();
         },
         disable() {
-            // Not cancelled with the rest: OlvaneMac learns the companion stopped.
-            if (owner) {
-                Gio.DBus.session.call(owner, PATH, IFACE, 'Detach', null, null,
-                    Gio.DBusCallFlags.NO_AUTO_START, CALL_TIMEOUT_MS, null, null);
-            }
+            // OlvaneMac learns the companion stopped before the connection closes.
+            if (attached)
+                connection.call(null, PATH, IFACE, 'Detach', null, null, Gio.DBusCallFlags.NONE,
+                    CALL_TIMEOUT_MS, null, null);
+            connecting?.cancel();
+            connecting = null;
+            const leaving = connection;
+            connection = null;
             detach();
+            leaving?.flush(null, () => leaving.close(null, null));
+            if (retrySource)
+                GLib.source_remove(retrySource);
             if (watch)
                 Gio.bus_unwatch_name(watch);
-            watch = 0;
+            watch = retrySource = 0;
+            refusedPeer = false;
         },
     };
 }

@@ -205,9 +205,16 @@ TEST_F(KWinCompanionTest, ComesBackWithKWinAndClosesANativeApplication) {
     const auto terminations = workspace_->observeTermination([&](const auto& application) {
         ended = ended || (application && application->processIdentifier == reader.pid());
     });
+    // Requests for no window are refused, said once.
+    link_->ask(R"({"close": "{no-such-window}"})");
+    link_->ask(R"({"activate": "{no-such-window}"})");
     workspace_->requestTermination(*running);
     EXPECT_TRUE(until([&] { return ended; }));
     EXPECT_TRUE(reader.process().wait(test::kPatience));
+    const auto log = desktop_.compositorLog();
+    const auto refused = log.find("OlvaneMac: request refused");
+    EXPECT_NE(refused, std::string::npos);
+    EXPECT_EQ(log.find("OlvaneMac: request refused", refused + 1), std::string::npos);
 }
 
 }  // namespace

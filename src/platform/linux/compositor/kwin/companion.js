@@ -567,37 +567,47 @@
         }
     }
 
+    // Said once: a request OlvaneMac would not make.
+    let refusedRequest = false;
+    function refuse(request) {
+        if (!refusedRequest) {
+            refusedRequest = true;
+            print('OlvaneMac: request refused: ' + String(JSON.stringify(request)).slice(0, 200));
+        }
+    }
+
+    // The window a request names, when it is there.
+    function named(id) {
+        const w = typeof id === 'string' ? windowWithId(id) : null;
+        return w && isTopLevel(w) ? w : null;
+    }
+
     // "fog" and "unfog" are GNOME Shell's.
     function carryOut(request) {
         if (request === null || typeof request !== 'object' || Array.isArray(request)) {
-            return;
-        }
-        if ('close' in request) {
-            const w = typeof request.close === 'string' ? windowWithId(request.close) : null;
-            if (w && isTopLevel(w)) {
-                w.closeWindow();
-            }
+            refuse(request);
+        } else if ('close' in request) {
+            const w = named(request.close);
+            return w ? w.closeWindow() : refuse(request);
         } else if ('pointer' in request) {
             if (typeof request.pointer === 'boolean') {
                 followPointer(request.pointer);
             }
         } else if ('stack' in request) {
             const pair = request.stack;
-            if (pair !== null && typeof pair === 'object' && typeof pair.fog === 'string' &&
-                typeof pair.target === 'string') {
-                stack(windowWithId(pair.fog), windowWithId(pair.target));
-            }
+            const fog = named(pair && pair.fog);
+            const target = named(pair && pair.target);
+            return fog && target ? stack(fog, target) : refuse(request);
         } else if ('unstack' in request) {
             const fog = typeof request.unstack === 'string' ? windowWithId(request.unstack) : null;
             if (fog) {
                 unstack(fog);
             }
         } else if ('activate' in request) {
-            const w = typeof request.activate === 'string' ? windowWithId(request.activate) : null;
-            if (w && isTopLevel(w)) {
-                activate(w);
-            }
+            const w = named(request.activate);
+            return w ? activate(w) : refuse(request);
         }
+        return undefined;
     }
 
     function askRequests() {

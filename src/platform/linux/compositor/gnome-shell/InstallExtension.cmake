@@ -28,7 +28,7 @@ file(READ "${flavour}/metadata.json" metadata)
 file(REAL_PATH "${prefix}" real_prefix)
 string(REPLACE "\"${OLVANE_BUILT_PROGRAM}\"" "\"${real_prefix}/lib/OlvaneMac/OlvaneMac\"" metadata
        "${metadata}")
-set(installed_metadata "${CMAKE_CURRENT_BINARY_DIR}/olvanemac-extension-metadata.json")
+set(installed_metadata "${OLVANE_EXTENSION_FLAVOURS}/installed-metadata.json")
 file(WRITE "${installed_metadata}" "${metadata}")
 olvane_install_file("${installed_metadata}" "${extension}/metadata.json" FILE)
 

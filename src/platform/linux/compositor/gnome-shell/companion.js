@@ -429,12 +429,14 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
         });
     }
 
-    // The user's own process, running the OlvaneMac this extension belongs to.
+    // The user's own process, running the OlvaneMac this extension belongs to; one started
+    // before an install replaced that file runs it as deleted until it restarts.
     function isOlvaneMac(socket) {
         try {
             const peer = socket.get_credentials();
+            const exe = GLib.file_read_link(`/proc/${peer.get_unix_pid()}/exe`);
             return peer.get_unix_user() === new Gio.Credentials().get_unix_user() &&
-                GLib.file_read_link(`/proc/${peer.get_unix_pid()}/exe`) === program;
+                (exe === program || exe === `${program} (deleted)`);
         } catch (e) {
             return false;
         }

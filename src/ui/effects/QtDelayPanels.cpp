@@ -17,6 +17,14 @@ class QtDelayPanel final : public QtOverlayWindow {
         if (x11) {
             x11->dressAsPanel(view());
         }
+        holdSize();
+    }
+
+    void setFrame(const platform::Rect& frame) override {
+        view().setMinimumSize(0, 0);
+        view().setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QtOverlayWindow::setFrame(frame);
+        holdSize();
     }
 
     void orderFront() override {
@@ -26,6 +34,11 @@ class QtDelayPanel final : public QtOverlayWindow {
             stacking_ = x11()->keepOnTop(view());
         }
     }
+
+  private:
+    // Mutter maximises a window that fills the work area, and a maximised window loses its
+    // place above the others: a panel is of no size but its own.
+    void holdSize() { view().setFixedSize(view().size()); }
 };
 
 }  // namespace

@@ -617,10 +617,12 @@ bool WaylandDesktop::kwinScreenshot(const fs::path& file) {
 }
 
 NativeWindow::NativeWindow(const std::string& applicationId, const std::string& title,
-                           const std::string& size, const std::string& colour)
-    : process_("/usr/bin/env", {"GDK_BACKEND=wayland", "NO_AT_BRIDGE=1", "/usr/bin/python3",
-                                OLVANE_SOURCE_DIR "/tests/support/native-window.py", applicationId,
-                                title, size, colour}) {
+                           const std::string& size, const std::string& colour, Backend backend)
+    : process_("/usr/bin/env",
+               {backend == Backend::wayland ? "GDK_BACKEND=wayland" : "GDK_BACKEND=x11",
+                "NO_AT_BRIDGE=1", "/usr/bin/python3",
+                OLVANE_SOURCE_DIR "/tests/support/native-window.py", applicationId, title, size,
+                colour}) {
     ready_ = waitForLine("ready", kPatience);
 }
 

@@ -91,13 +91,15 @@ class WaylandDesktop {
     std::string why_;
 };
 
-// A native Wayland GTK 3 window of a program of its own, with a text entry; it tells each
-// change of the entry and of its focus.
+// A GTK 3 window of a program of its own, native Wayland unless in Xwayland, with a text entry;
+// it tells each change of the entry and of its focus.
 class NativeWindow {
   public:
+    enum class Backend { wayland, xwayland };
     // `colour` ("#000000") fills the window below its entry; the theme's when empty.
     NativeWindow(const std::string& applicationId, const std::string& title,
-                 const std::string& size = "640x400", const std::string& colour = {});
+                 const std::string& size = "640x400", const std::string& colour = {},
+                 Backend backend = Backend::wayland);
     // Once it showed its window.
     bool ready() const { return ready_; }
     pid_t pid() const { return process_.pid(); }

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-# A native Wayland GTK 3 window for the tests: native-window.py APP_ID TITLE WIDTHxHEIGHT
+# A GTK 3 window for the tests (native Wayland or Xwayland as GDK_BACKEND says):
+# native-window.py APP_ID TITLE WIDTHxHEIGHT
 # [COLOUR], COLOUR filling the window below its entry.
 # Writes "ready" once shown, "text <entry's text>" at each change of its entry, "focus in" and
 # "focus out"; ends when its window closes.

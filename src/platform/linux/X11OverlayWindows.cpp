@@ -13,14 +13,22 @@ namespace olvane::platform::os::overlay {
 namespace {
 
 constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
-// WM_HINTS: the flags say only the input field is given, and it says no.
+// WM_HINTS: the flags say which fields are given: the input field, which says no, and the
+// window group.
 constexpr std::uint32_t kInputHint = 1;
+constexpr std::uint32_t kWindowGroupHint = 1 << 6;
+constexpr std::size_t kWindowGroupField = 8;
 constexpr std::size_t kWmHintsLength = 9;
 
 void setAtoms(X11Connection& x, xcb_window_t window, const char* property,
               const std::vector<xcb_atom_t>& atoms) {
     xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, window, x.atom(property), XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(atoms.size()), atoms.data());
+}
+
+void setWindow(X11Connection& x, xcb_window_t window, const char* property, xcb_window_t value) {
+    xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, window, x.atom(property), XCB_ATOM_WINDOW,
+                        32, 1, &value);
 }
 
 void setCardinal(X11Connection& x, xcb_window_t window, const char* property, std::uint32_t value) {
@@ -30,9 +38,13 @@ void setCardinal(X11Connection& x, xcb_window_t window, const char* property, st
 
 // Never focused by the window manager itself; offered the focus (WM_TAKE_FOCUS) or not.
 void refuseFocus(X11Connection& x, xcb_window_t window,
-                 ClickFocus clicks = ClickFocus::neverOffered) {
+                 ClickFocus clicks = ClickFocus::neverOffered, xcb_window_t group = XCB_NONE) {
     std::array<std::uint32_t, kWmHintsLength> hints{};
     hints[0] = kInputHint;
+    if (group != XCB_NONE) {
+        hints[0] |= kWindowGroupHint;
+        hints[kWindowGroupField] = group;
+    }
     xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
                         XCB_ATOM_WM_HINTS, 32, kWmHintsLength, hints.data());
     // A window that takes WM_TAKE_FOCUS is offered the focus whatever its input hint says.
@@ -68,14 +80,26 @@ bool unmanagedWindowsStayOnTop(X11Connection& x) {
                     name->starts_with("KWin"));
 }
 
-void markAsFog(X11Connection& x, xcb_window_t window, ClickFocus clicks) {
+xcb_window_t makeGroupLeader(X11Connection& x) {
+    const xcb_window_t leader = xcb_generate_id(x.get());
+    xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, leader, x.root(), -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    setWindow(x, leader, "WM_CLIENT_LEADER", leader);
+    x.flush();
+    return leader;
+}
+
+void markAsFog(X11Connection& x, xcb_window_t window, ClickFocus clicks, xcb_window_t leader) {
     // Neither above the other windows nor on every desktop: where its target is. KWin's
     // switcher and overview leave out only the ordinary windows that ask to be.
     setAtoms(x, window, "_NET_WM_STATE",
              {x.atom("_NET_WM_STATE_SKIP_TASKBAR"), x.atom("_NET_WM_STATE_SKIP_PAGER"),
               x.atom("_KDE_NET_WM_STATE_SKIP_SWITCHER")});
     setAtoms(x, window, "_NET_WM_WINDOW_TYPE", {x.atom("_NET_WM_WINDOW_TYPE_NORMAL")});
-    refuseFocus(x, window, clicks);
+    // KWin takes windows of one client leader for one application, whose others it raises
+    // with the fog and minimises the fog with.
+    setWindow(x, window, "WM_CLIENT_LEADER", leader);
+    refuseFocus(x, window, clicks, leader);
     x.flush();
 }
 

@@ -31,12 +31,18 @@ bool unmanagedWindowsStayOnTop(X11Connection& x);
 // target; elsewhere the click goes to the target, and nothing is ever offered.
 enum class ClickFocus { neverOffered, offered };
 
+// A window never shown that leads a group of windows of the program's apart from its others
+// (WM_CLIENT_LEADER, the window group): the window manager raises, minimises and hides a window
+// with the others of its group, and takes one of another group for another application's.
+// Destroyed with xcb_destroy_window.
+xcb_window_t makeGroupLeader(X11Connection& x);
+
 // Set before the fog's managed window is first shown, which is made transient for the window it
 // covers: kept by the window manager right above that one and below every window brought in
 // front of it, out of the taskbar, the pager and the window switcher, never given the focus. An
 // ordinary window, which KWin does not hide while another application is in front as it does a
-// utility window.
-void markAsFog(X11Connection& x, xcb_window_t window, ClickFocus clicks);
+// utility window. In the group of `leader` (makeGroupLeader), apart from the program's windows.
+void markAsFog(X11Connection& x, xcb_window_t window, ClickFocus clicks, xcb_window_t leader);
 
 // Drawn fully transparent by the compositor until revealed: a managed window is first shown
 // where the window manager chooses, over windows it must stay under, until it is restacked.

@@ -13,6 +13,21 @@
 namespace olvane::ui {
 namespace {
 
+// Over a window X11 cannot name, the compositor's companion keeps the fog above it.
+platform::CompositorStacking* keeperOver(std::uint32_t target, X11EffectWindows* x11, bool managed,
+                                         platform::CompositorStacking* compositor) {
+    return compositor && x11 && managed && compositor->keeps(target) ? compositor : nullptr;
+}
+
+// Qt makes a tool window transient for its transient parent, else for the whole program, whose
+// windows the window manager would then raise and minimise with the fog.
+Qt::WindowFlags flagsOf(bool managed, bool keptByCompositor) {
+    if (!managed) {
+        return Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint;
+    }
+    return keptByCompositor ? Qt::WindowFlags() : Qt::WindowFlags(Qt::Tool);
+}
+
 // Kept right above its target: by the window manager as its transient where it draws unmanaged
 // windows above all others, else out of its hands (so that no frame of its takes the clicks) and
 // restacked by us; over a window X11 cannot name, by the compositor's companion.
@@ -20,14 +35,12 @@ class QtFogWindow final : public QtOverlayWindow {
   public:
     QtFogWindow(const platform::Rect& frame, FogEffectState& state, bool translucent,
                 X11EffectWindows* x11, bool managed, platform::CompositorStacking* compositor)
-        : QtOverlayWindow(std::make_unique<FogOverlayView>(state, translucent), frame,
-                          managed ? Qt::WindowFlags(Qt::Tool)
-                                  : Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint,
-                          x11),
+        : QtOverlayWindow(
+              std::make_unique<FogOverlayView>(state, translucent), frame,
+              flagsOf(managed, keeperOver(state.targetWindowID, x11, managed, compositor)), x11),
           target_(state.targetWindowID),
           managed_(managed),
-          compositor_(compositor && x11 && managed && compositor->keeps(target_) ? compositor
-                                                                                 : nullptr) {
+          compositor_(keeperOver(target_, x11, managed, compositor)) {
         // KWin numbers the windows of one title: a fog named as the main window would have it
         // read « Olvane <2> ».
         view().setWindowTitle(QStringLiteral("Buée"));

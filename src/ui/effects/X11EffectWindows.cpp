@@ -74,7 +74,12 @@ X11EffectWindows::X11EffectWindows(std::unique_ptr<os::X11Connection> qt,
     }
 }
 
-X11EffectWindows::~X11EffectWindows() = default;
+X11EffectWindows::~X11EffectWindows() {
+    if (fogLeader_ != 0) {
+        xcb_destroy_window(qt_->get(), fogLeader_);
+        (void)qt_->flush();
+    }
+}
 
 std::optional<platform::Rect> X11EffectWindows::frameOf(const QWidget& window) {
     if (!window.testAttribute(Qt::WA_WState_Created)) {
@@ -97,9 +102,13 @@ bool X11EffectWindows::fogMustBeManaged() {
 
 void X11EffectWindows::dressAsManagedFog(QWidget& window) {
     const auto id = static_cast<xcb_window_t>(window.winId());
+    if (fogLeader_ == 0) {
+        fogLeader_ = os::overlay::makeGroupLeader(*qt_);
+    }
     os::overlay::markAsFog(
         *qt_, id,
-        clickFocus_ ? os::overlay::ClickFocus::offered : os::overlay::ClickFocus::neverOffered);
+        clickFocus_ ? os::overlay::ClickFocus::offered : os::overlay::ClickFocus::neverOffered,
+        fogLeader_);
     (void)os::overlay::clearInputRegion(*qt_, id);
 }
 

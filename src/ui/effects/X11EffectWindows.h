@@ -40,7 +40,8 @@ class X11EffectWindows {
     // Whether a fog must be a window the window manager manages, transient for its target
     // (where it draws unmanaged windows above all others), rather than one out of its hands.
     bool fogMustBeManaged();
-    // A managed fog (a Qt::Tool window), before it is first shown.
+    // A managed fog, before it is first shown: a window of a group of its own to the window
+    // manager, which raises, minimises and hides it with no other window of the program's.
     void dressAsManagedFog(QWidget& window);
     // While the handle lives, a click through the managed fog gives `target` the focus where
     // the window manager would give it to the fog (under Xwayland).
@@ -75,6 +76,8 @@ class X11EffectWindows {
     // Under Xwayland only, and the offers of focus that come to Qt's windows.
     std::unique_ptr<platform::os::X11OverlayClickFocus> clickFocus_;
     std::unique_ptr<FocusOffers> focusOffers_;
+    // The group of the managed fogs, apart from the program's other windows; made at the first.
+    std::uint32_t fogLeader_ = 0;
 };
 
 }  // namespace olvane::ui

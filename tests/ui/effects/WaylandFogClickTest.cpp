@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -257,51 +259,145 @@ TEST_F(WaylandFogTest, AFogShownOnATargetInTheBackgroundTakesTheKeyboardFromNoOn
 }
 
 #if OLVANE_FOG_DESKTOP_KWIN
-// Under KWin a native target's fog is kept above it by the companion, and it is the companion
-// that gives the target the focus a click through the fog offers (GNOME Shell draws that fog
-// itself).
-TEST_F(WaylandFogTest, AClickThroughTheFogOfANativeTargetGivesItTheKeyboard) {
-    const auto bus = os::AsyncBus::open(loop_);
-    ASSERT_TRUE(bus);
-    const auto link = os::CompanionLink::create(loop_, *bus);
-    ASSERT_TRUE(link);
-    os::CompanionWindows windows(*link);
-    os::CompanionStacking stacking(*link, windows);
-    const os::KWinCompanionScript script(
-        *bus, desktop->home().root() / "runtime/OlvaneMac/kwin-companion.js");
-    test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400");
-    ASSERT_TRUE(target.ready() && focuses(target.pid()));
-    Terminal other("autre", "+700+100");
-    ASSERT_TRUE(focuses(other.pid()));
-    const auto reported = [&](pid_t pid) -> const os::CompositorWindow* {
-        for (const auto& window : windows.report().windows) {
-            if (window.pid == pid) {
-                return &window;
+using Backend = test::NativeWindow::Backend;
+// A look at a window's output, between two turns of the loop that serves the companion.
+constexpr std::chrono::milliseconds kGlance{20};
+
+// Under KWin, with OlvaneMac's own window open as at a first start. A native target's fog is kept
+// above it by the companion, which gives it the focus a click through the fog offers (GNOME
+// Shell draws that fog itself); KWin must keep every fog apart from OlvaneMac's window.
+class KWinFogTest : public WaylandFogTest {
+  protected:
+    void SetUp() override {
+        WaylandFogTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        main_.setWindowTitle(QStringLiteral("Olvane"));
+        main_.setGeometry(600, 300, 500, 400);
+        main_.show();
+        bus_ = os::AsyncBus::open(loop_);
+        ASSERT_TRUE(bus_);
+        link_ = os::CompanionLink::create(loop_, *bus_);
+        ASSERT_TRUE(link_);
+        windows_ = std::make_unique<os::CompanionWindows>(*link_);
+        stacking_ = std::make_unique<os::CompanionStacking>(*link_, *windows_);
+        script_ = std::make_unique<os::KWinCompanionScript>(
+            *bus_, desktop->home().root() / "runtime/OlvaneMac/kwin-companion.js");
+        fogs_ = std::make_unique<QtFogWindows>(effects_.get());
+        fogs_->setCompositorStacking(stacking_.get());
+        ASSERT_TRUE(waitFor([&] { return windows_->live() && reported(mainWindow()); }));
+    }
+
+    std::uint32_t mainWindow() const { return static_cast<std::uint32_t>(main_.winId()); }
+
+    const os::CompositorWindow* reported(std::uint32_t number) const {
+        return windows_->withNumber(number);
+    }
+    const os::CompositorWindow* reported(const test::NativeWindow& window) const {
+        for (const auto& reported : windows_->report().windows) {
+            if (reported.pid == window.pid()) {
+                return &reported;
             }
         }
         return nullptr;
-    };
-    ASSERT_TRUE(waitFor([&] { return windows.live() && reported(target.pid()); }));
-    const auto client = reported(target.pid())->client;
+    }
 
-    QtFogWindows fogs(effects_.get());
-    fogs.setCompositorStacking(&stacking);
-    FogEffectState state(150, 0.98, 100, windows.numberOf(*reported(target.pid())));
-    const auto fog = fogs.createOverlay(client, state);
-    fog->orderFront();
-    ASSERT_TRUE(waitFor([&] { return reported(::getpid()); }));
+    // The fog over the target, shown in the background as the fog effect shows it.
+    std::unique_ptr<platform::OverlayWindow> fogOver(const test::NativeWindow& target,
+                                                     FogEffectState& state) {
+        auto fog = fogs_->createOverlay(reported(target)->client, state);
+        fog->orderFront();
+        return fog;
+    }
 
-    const platform::Point spot{client.x + 60, client.y + 60};
-    ASSERT_TRUE(desktop->movePointer(spot.x + 20, spot.y + 20));
-    ASSERT_TRUE(desktop->movePointer(spot.x, spot.y));
-    ASSERT_TRUE(desktop->click(spot.x, spot.y));
-    EXPECT_TRUE(waitFor([&] { return focusedPid() == std::to_string(target.pid()); }))
-        << "focus on " << focusedPid();
-    ASSERT_TRUE(desktop->type("bonjour"));
-    EXPECT_TRUE(target.waitForText("bonjour"));
-    EXPECT_EQ(other.typed(), "");
-    EXPECT_TRUE(
-        waitFor([&] { return inFront(::getpid(), target.pid()) == std::to_string(::getpid()); }));
+    std::uint32_t fogWindow() const {
+        return static_cast<std::uint32_t>(X11EffectWindowsTest::windowNamed("fogOverlay"));
+    }
+
+    // Front to back as KWin reports them: the fog shown right above its target, OlvaneMac's
+    // window behind the target.
+    bool fogRightAboveWithMainBehind(const test::NativeWindow& target) {
+        const auto& windows = windows_->report().windows;
+        const auto at = [&](const os::CompositorWindow* window) {
+            return window ? std::ranges::find(windows, window->id, &os::CompositorWindow::id) -
+                                windows.begin()
+                          : -1;
+        };
+        const auto fog = at(reported(fogWindow()));
+        const auto* fogReported = reported(fogWindow());
+        return fog >= 0 && fogReported->shown && at(reported(target)) == fog + 1 &&
+               at(reported(mainWindow())) > fog + 1;
+    }
+
+    // The user clicks into the fogged target while `front` has the focus, and types.
+    void clickThroughTheFogAndType(test::NativeWindow& target, test::NativeWindow& front) {
+        ASSERT_TRUE(target.waitForFocus(false) && front.waitForFocus(true));
+        ASSERT_TRUE(waitFor([&] { return reported(target) && reported(front); }));
+        FogEffectState state(150, 0.98, 100, windows_->numberOf(*reported(target)));
+        const auto fog = fogOver(target, state);
+        ASSERT_TRUE(waitFor([&] { return reported(fogWindow()); }));
+        const auto client = reported(target)->client;
+        const platform::Point spot{client.x + 60, client.y + 80};
+        ASSERT_TRUE(desktop->movePointer(spot.x + 20, spot.y + 20));
+        ASSERT_TRUE(desktop->click(spot.x, spot.y));
+        EXPECT_TRUE(waitFor([&] { return target.waitForFocus(true, kGlance); }))
+            << "focus on " << focusedPid();
+        EXPECT_TRUE(waitFor([&] { return fogRightAboveWithMainBehind(target); }));
+        ASSERT_TRUE(desktop->type("bonjour"));
+        EXPECT_TRUE(waitFor([&] { return target.waitForText("bonjour", kGlance); }));
+        EXPECT_TRUE(front.waitForFocus(false, kGlance));
+    }
+
+    QWidget main_;
+    std::unique_ptr<os::AsyncBus> bus_;
+    std::unique_ptr<os::CompanionLink> link_;
+    std::unique_ptr<os::CompanionWindows> windows_;
+    std::unique_ptr<os::CompanionStacking> stacking_;
+    std::unique_ptr<os::KWinCompanionScript> script_;
+    std::unique_ptr<QtFogWindows> fogs_;
+};
+
+// As the fog effect does: the fog comes as its target comes in front of OlvaneMac's window.
+TEST_F(KWinFogTest, ATargetBroughtInFrontIsFoggedAndOlvaneMacsWindowStaysBehind) {
+    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+        test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400", {}, backend);
+        test::NativeWindow front("so.olvane.test.Front", "Devant", "400x300", {}, backend);
+        ASSERT_TRUE(target.ready() && front.ready() && focuses(front.pid()));
+        ASSERT_TRUE(waitFor([&] { return reported(target); }) && focuses(::getpid()));
+        ASSERT_TRUE(focuses(target.pid()));
+        FogEffectState state(150, 0.98, 100, windows_->numberOf(*reported(target)));
+        const auto fog = fogOver(target, state);
+        EXPECT_TRUE(waitFor([&] { return fogRightAboveWithMainBehind(target); }));
+
+        // OlvaneMac's window put away takes no fog with it.
+        ASSERT_TRUE(focuses(front.pid()));
+        desktop->kwinScript(
+            "(workspace.windowList ? workspace.windowList() : workspace.clientList())"
+            ".filter(w => w.pid === " +
+            std::to_string(::getpid()) +
+            " && w.caption === 'Olvane').forEach(w => w.minimized = true);");
+        ASSERT_TRUE(waitFor([&] { return !reported(mainWindow())->shown; }));
+        ASSERT_TRUE(focuses(target.pid()));
+        EXPECT_TRUE(waitFor([&] { return fogRightAboveWithMainBehind(target); }));
+        main_.showNormal();
+    }
+}
+
+TEST_F(KWinFogTest, AClickThroughTheFogOfANativeTargetGivesItTheKeyboard) {
+    test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400");
+    ASSERT_TRUE(target.ready() && focuses(target.pid()));
+    test::NativeWindow front("so.olvane.test.Front", "Devant", "300x200");
+    ASSERT_TRUE(front.ready() && focuses(front.pid()));
+    clickThroughTheFogAndType(target, front);
+}
+
+TEST_F(KWinFogTest, AClickThroughTheFogOfAnXwaylandTargetGivesItTheKeyboard) {
+    test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400", {}, Backend::xwayland);
+    ASSERT_TRUE(target.ready() && focuses(target.pid()));
+    test::NativeWindow front("so.olvane.test.Front", "Devant", "300x200", {}, Backend::xwayland);
+    ASSERT_TRUE(front.ready() && focuses(front.pid()));
+    clickThroughTheFogAndType(target, front);
 }
 #endif
 

@@ -4,14 +4,31 @@
 
 #ifdef OLVANE_HAVE_SYSTEMD
 #include <systemd/sd-bus.h>
+
+#include <memory>
 #endif
 
 namespace olvane::platform::os {
 
 #ifdef OLVANE_HAVE_SYSTEMD
 
+namespace {
+
+// GNOME Shell asks the bus who sent a notification once it arrives, and drops it when the sender
+// is gone by then: the connection stays open for the program's life.
+sd_bus* notificationBus() {
+    static std::unique_ptr<sd_bus, decltype(&sd_bus_flush_close_unref)> bus(
+        nullptr, &sd_bus_flush_close_unref);
+    if (!bus || sd_bus_is_open(bus.get()) <= 0) {
+        bus.reset(openAnsweringSessionBus());
+    }
+    return bus.get();
+}
+
+}  // namespace
+
 bool showDesktopNotification(const std::string& summary, const std::string& body) {
-    sd_bus* bus = openAnsweringSessionBus();
+    sd_bus* bus = notificationBus();
     if (!bus) {
         return false;
     }
@@ -32,7 +49,9 @@ bool showDesktopNotification(const std::string& summary, const std::string& body
         result = sd_bus_send(bus, message, nullptr);
     }
     sd_bus_message_unref(message);
-    sd_bus_flush_close_unref(bus);
+    if (result >= 0) {
+        result = sd_bus_flush(bus);
+    }
     return result >= 0;
 }
 

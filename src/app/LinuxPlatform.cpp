@@ -127,7 +127,8 @@ platform::ComposedText LinuxPlatform::fogChoice() const {
     }
 #if OLVANE_HAVE_COMPANION
     if (shellFog_) {
-        return "dans GNOME Shell par son extension tant qu’elle rend compte, sinon fenêtres Qt";
+        return "sous GNOME, dans le Shell par son extension tant qu’elle rend compte ; sinon "
+               "fenêtres Qt";
     }
 #endif
     return "fenêtres Qt";

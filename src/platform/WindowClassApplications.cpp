@@ -73,23 +73,24 @@ std::optional<std::string> WindowClassApplications::applicationId(std::string_vi
 }
 
 std::optional<std::string> WindowClassApplications::matchId(std::string_view id) const {
-    for (const auto& [index, key] :
-         {std::pair{&idById_, std::string(id)}, std::pair{&idByFoldedId_, asciiLowercased(id)}}) {
-        if (const auto found = index->find(key); found != index->end()) {
-            return found->second;
-        }
-    }
-    return std::nullopt;
+    return findIn({{&idById_, false}, {&idByFoldedId_, true}}, {id});
 }
 
 std::optional<std::string> WindowClassApplications::matchClass(std::string_view windowClass,
                                                                std::string_view instance) const {
-    const std::pair<const Index*, bool> passes[] = {{&idByStartupClass_, false},
-                                                    {&idByFoldedStartupClass_, true},
-                                                    {&idById_, false},
-                                                    {&idByFoldedId_, true}};
-    for (const auto& [index, folded] : passes) {
-        for (const auto name : {windowClass, instance}) {
+    return findIn({{&idByStartupClass_, false},
+                   {&idByFoldedStartupClass_, true},
+                   {&idById_, false},
+                   {&idByFoldedId_, true}},
+                  {windowClass, instance});
+}
+
+// The first name found, index by index: each index keyed as written, or folded.
+std::optional<std::string> WindowClassApplications::findIn(
+    std::initializer_list<std::pair<const Index*, bool>> indexes,
+    std::initializer_list<std::string_view> names) {
+    for (const auto& [index, folded] : indexes) {
+        for (const auto name : names) {
             if (name.empty()) {
                 continue;
             }

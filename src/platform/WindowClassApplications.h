@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ class WindowClassApplications {
     std::optional<std::string> matchClass(std::string_view windowClass,
                                           std::string_view instance) const;
     std::optional<std::string> matchId(std::string_view id) const;
+    static std::optional<std::string> findIn(
+        std::initializer_list<std::pair<const Index*, bool>> indexes,
+        std::initializer_list<std::string_view> names);
     void readEntries();
     bool foldersChanged() const;
 

@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "model/Logger.h"
 #include "platform/Paths.h"
+#include "platform/linux/UnixSocketAddress.h"
 
 namespace olvane::ui {
 namespace {
@@ -21,20 +21,6 @@ namespace fs = std::filesystem;
 // The first launch may still be between taking the lock and listening.
 constexpr int kConnectAttempts = 40;
 constexpr auto kConnectPause = std::chrono::milliseconds(25);
-
-bool addressFor(const std::string& text, sockaddr_un& address) {
-    if (text.size() >= sizeof address.sun_path) {
-        return false;
-    }
-    address = {};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return true;
-}
-
-const sockaddr* asSockaddr(const sockaddr_un& address) {
-    return reinterpret_cast<const sockaddr*>(&address);
-}
 
 // The socket's path, or the same place reached through the folder's open descriptor when the
 // whole path does not fit in an address.
@@ -87,14 +73,15 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::becomePrimary() {
-    sockaddr_un address{};
-    if (!addressFor(socketAddress_, address)) {
+    const auto address = platform::os::unixSocketAddress(socketAddress_);
+    if (!address) {
         return false;
     }
     // Whoever left this socket no longer holds the lock.
     ::unlink(socketAddress_.c_str());
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listenFd_ < 0 || ::bind(listenFd_, asSockaddr(address), sizeof address) != 0 ||
+    if (listenFd_ < 0 ||
+        ::bind(listenFd_, platform::os::asSockaddr(*address), sizeof *address) != 0 ||
         ::listen(listenFd_, 4) != 0) {
         if (listenFd_ >= 0) {
             ::close(listenFd_);
@@ -106,8 +93,8 @@ bool SingleInstance::becomePrimary() {
 }
 
 bool SingleInstance::askPrimaryToShow() {
-    sockaddr_un address{};
-    if (!addressFor(socketAddress_, address)) {
+    const auto address = platform::os::unixSocketAddress(socketAddress_);
+    if (!address) {
         return false;
     }
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
@@ -115,7 +102,8 @@ bool SingleInstance::askPrimaryToShow() {
         if (fd < 0) {
             return false;
         }
-        const bool connected = ::connect(fd, asSockaddr(address), sizeof address) == 0;
+        const bool connected =
+            ::connect(fd, platform::os::asSockaddr(*address), sizeof *address) == 0;
         ::close(fd);  // the connection itself is the request
         if (connected) {
             return true;

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 
 #include "platform/Paths.h"
+#include "platform/linux/UnixSocketAddress.h"
 
 namespace olvane::platform::os {
 namespace {
@@ -18,21 +18,10 @@ using namespace std::chrono_literals;
 // How soon a socket let go is taken, or one taken from under OlvaneMac is noticed.
 constexpr auto kCheck = 2s;
 
-bool addressOf(const std::filesystem::path& path, sockaddr_un& address) {
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.native().size() >= sizeof address.sun_path) {
-        return false;
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.native().size() + 1);
-    return true;
-}
-
 // Whether a program listens there now.
 bool answered(const sockaddr_un& address) {
     FileDescriptor probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    return probe.valid() &&
-           ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    return probe.valid() && ::connect(probe.get(), asSockaddr(address), sizeof address) == 0;
 }
 
 }  // namespace
@@ -69,19 +58,18 @@ void CompanionSocket::listen() {
 }
 
 bool CompanionSocket::bindAnew() {
-    sockaddr_un address{};
-    if (!ensurePrivateFolder(path_.parent_path()).ok() || !addressOf(path_, address)) {
+    const auto address = unixSocketAddress(path_.native());
+    if (!ensurePrivateFolder(path_.parent_path()).ok() || !address) {
         return false;
     }
     // What no program listens on is a former run's.
-    if (answered(address)) {
+    if (answered(*address)) {
         return false;
     }
     ::unlink(path_.c_str());
     listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     struct stat status {};
-    if (!listener_.valid() ||
-        ::bind(listener_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (!listener_.valid() || ::bind(listener_.get(), asSockaddr(*address), sizeof *address) != 0 ||
         ::chmod(path_.c_str(), 0600) != 0 || ::listen(listener_.get(), 4) != 0 ||
         ::stat(path_.c_str(), &status) != 0) {
         return false;

@@ -56,7 +56,9 @@ class WaylandDesktop {
     // KWin: ends the compositor, and every client of it, then starts it again on the same buses.
     bool restartKWin();
 
-    // The compositor's own pointer and keyboard, in its global logical pixels.
+    // The compositor's own pointer and keyboard, in its global logical pixels. A click presses
+    // and releases the button as a hand does, apart: KWin 6 raises the window it activates at
+    // the release, once the window has the focus.
     bool movePointer(double x, double y);
     bool click(double x, double y);
     bool type(const std::string& text);
@@ -92,7 +94,7 @@ class WaylandDesktop {
 };
 
 // A GTK 3 window of a program of its own, native Wayland unless in Xwayland, with a text entry;
-// it tells each change of the entry and of its focus.
+// it tells each change of the entry and of its focus, and each press below the entry.
 class NativeWindow {
   public:
     enum class Backend { wayland, xwayland };
@@ -107,6 +109,8 @@ class NativeWindow {
     // Waits until the entry reads `text`, or the window has the focus (`focused`).
     bool waitForText(const std::string& text, std::chrono::milliseconds timeout = kPatience);
     bool waitForFocus(bool focused, std::chrono::milliseconds timeout = kPatience);
+    // Until a press comes that came after the previous one waited for.
+    bool waitForPress(std::chrono::milliseconds timeout = kPatience);
 
   private:
     bool waitForLine(const std::string& line, std::chrono::milliseconds timeout);
@@ -115,6 +119,7 @@ class NativeWindow {
     std::string output_;
     std::string text_;
     std::optional<bool> focused_;
+    int presses_ = 0;
     bool ready_ = false;
 };
 

@@ -330,8 +330,24 @@ class KWinFogTest : public WaylandFogTest {
                at(reported(mainWindow())) > fog + 1;
     }
 
-    // The user clicks into the fogged target while `front` has the focus, and types.
-    void clickThroughTheFogAndType(test::NativeWindow& target, test::NativeWindow& front) {
+    // OlvaneMac's window put away, as the user may keep it.
+    void minimiseMainWindow() {
+        desktop->kwinScript(
+            "(workspace.windowList ? workspace.windowList() : workspace.clientList())"
+            ".filter(w => w.pid === " +
+            std::to_string(::getpid()) +
+            " && w.caption === 'Olvane').forEach(w => w.minimized = true);");
+        ASSERT_TRUE(waitFor([&] { return !reported(mainWindow())->shown; }));
+    }
+
+    // A fogged target partly behind `front`, which has the focus; the user brings the pointer
+    // from the empty desktop onto the target's fog, clicks and types: the target comes in front
+    // with the keyboard, and an X11 one gets the click itself.
+    void clickThroughTheFogAndType(Backend backend) {
+        test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400", {}, backend);
+        ASSERT_TRUE(target.ready() && focuses(target.pid()));
+        test::NativeWindow front("so.olvane.test.Front", "Devant", "300x200", {}, backend);
+        ASSERT_TRUE(front.ready() && focuses(front.pid()));
         ASSERT_TRUE(target.waitForFocus(false) && front.waitForFocus(true));
         ASSERT_TRUE(waitFor([&] { return reported(target) && reported(front); }));
         FogEffectState state(150, 0.98, 100, windows_->numberOf(*reported(target)));
@@ -339,10 +355,14 @@ class KWinFogTest : public WaylandFogTest {
         ASSERT_TRUE(waitFor([&] { return reported(fogWindow()); }));
         const auto client = reported(target)->client;
         const platform::Point spot{client.x + 60, client.y + 80};
-        ASSERT_TRUE(desktop->movePointer(spot.x + 20, spot.y + 20));
+        ASSERT_TRUE(desktop->movePointer(10, 790) && desktop->movePointer(spot.x, spot.y));
         ASSERT_TRUE(desktop->click(spot.x, spot.y));
         EXPECT_TRUE(waitFor([&] { return target.waitForFocus(true, kGlance); }))
             << "focus on " << focusedPid();
+        EXPECT_EQ(inFront(target.pid(), front.pid()), std::to_string(target.pid()));
+        if (backend == Backend::xwayland) {
+            EXPECT_TRUE(target.waitForPress());
+        }
         EXPECT_TRUE(waitFor([&] { return fogRightAboveWithMainBehind(target); }));
         ASSERT_TRUE(desktop->type("bonjour"));
         EXPECT_TRUE(waitFor([&] { return target.waitForText("bonjour", kGlance); }));
@@ -372,32 +392,17 @@ TEST_F(KWinFogTest, ATargetBroughtInFrontIsFoggedAndOlvaneMacsWindowStaysBehind)
 
         // OlvaneMac's window put away takes no fog with it.
         ASSERT_TRUE(focuses(front.pid()));
-        desktop->kwinScript(
-            "(workspace.windowList ? workspace.windowList() : workspace.clientList())"
-            ".filter(w => w.pid === " +
-            std::to_string(::getpid()) +
-            " && w.caption === 'Olvane').forEach(w => w.minimized = true);");
-        ASSERT_TRUE(waitFor([&] { return !reported(mainWindow())->shown; }));
+        ASSERT_NO_FATAL_FAILURE(minimiseMainWindow());
         ASSERT_TRUE(focuses(target.pid()));
         EXPECT_TRUE(waitFor([&] { return fogRightAboveWithMainBehind(target); }));
         main_.showNormal();
     }
 }
 
-TEST_F(KWinFogTest, AClickThroughTheFogOfANativeTargetGivesItTheKeyboard) {
-    test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400");
-    ASSERT_TRUE(target.ready() && focuses(target.pid()));
-    test::NativeWindow front("so.olvane.test.Front", "Devant", "300x200");
-    ASSERT_TRUE(front.ready() && focuses(front.pid()));
-    clickThroughTheFogAndType(target, front);
-}
-
-TEST_F(KWinFogTest, AClickThroughTheFogOfAnXwaylandTargetGivesItTheKeyboard) {
-    test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400", {}, Backend::xwayland);
-    ASSERT_TRUE(target.ready() && focuses(target.pid()));
-    test::NativeWindow front("so.olvane.test.Front", "Devant", "300x200", {}, Backend::xwayland);
-    ASSERT_TRUE(front.ready() && focuses(front.pid()));
-    clickThroughTheFogAndType(target, front);
+TEST_F(KWinFogTest, AClickThroughTheFogBringsItsTargetInFrontWithTheKeyboard) {
+    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+        clickThroughTheFogAndType(backend);
+    }
 }
 #endif
 

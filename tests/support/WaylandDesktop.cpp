@@ -487,6 +487,13 @@ bool WaylandDesktop::click(double x, double y) {
     return movePointer(x, y) && fakeInput("press") && fakeInput("release");
 }
 
+bool WaylandDesktop::clickWithMouseJustPluggedIn() {
+    // KWin's fake input is one device, pointer and keyboard, for as long as its helper runs.
+    fakeInput_.reset();
+    fakeInputOutput_.clear();
+    return fakeInput("press") && fakeInput("release");
+}
+
 bool WaylandDesktop::type(const std::string& text) {
     if (options_.kind == Kind::gnomeShell) {
         for (const char letter : text) {

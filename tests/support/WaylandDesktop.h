@@ -62,6 +62,9 @@ class WaylandDesktop {
     bool movePointer(double x, double y);
     bool click(double x, double y);
     bool type(const std::string& text);
+    // KWin: a click where the pointer stands, by a mouse plugged in (or woken) that very moment,
+    // the session having none before: KWin alone hears its first press.
+    bool clickWithMouseJustPluggedIn();
 
     // What the compositor wrote so far, for a failure to show.
     std::string compositorLog() const;

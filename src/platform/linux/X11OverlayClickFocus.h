@@ -6,28 +6,24 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/Handle.h"
-#include "platform/RunLoop.h"
 #include "platform/linux/X11Connection.h"
-#include "platform/linux/X11Input.h"
 
 namespace olvane::platform::os {
 
-// Gives a fog's target the focus of a click through the fog, under Xwayland: the X server hands
-// the press to the target, but the compositor, which sees no input shape, takes it for a click
-// on the fog and offers the fog the focus (WM_TAKE_FOCUS). Such an offer is passed on to the
-// target, which comes forward with the focus as it would without a fog. The compositor offers
-// the focus also when the fog is shown, which must move nothing: an offer is a click's only when
-// the X server saw a button pressed on the target at about the offer's time.
+// Gives a fog's target the focus of a click through the fog, under Xwayland: the compositor,
+// which sees no input shape, takes the click for a click on the fog and offers the fog the focus
+// (WM_TAKE_FOCUS). Such an offer is passed on to the target, which comes forward with the focus
+// as it would without a fog, when the pointer stands on the target as the offer comes. The X
+// server may never see the press itself: the first press of a pointer the compositor has just
+// been given reaches the compositor alone. A fog is shown with a user time of 0, which no
+// compositor focuses at its map, so that showing one offers it nothing.
 class X11OverlayClickFocus {
   public:
-    // Null when no X server answers or it lacks XInput 2.2.
-    static std::unique_ptr<X11OverlayClickFocus> create(RunLoop& loop,
-                                                        const std::string& display = {});
-    ~X11OverlayClickFocus();
+    // Null when no X server answers.
+    static std::unique_ptr<X11OverlayClickFocus> create(const std::string& display = {});
     X11OverlayClickFocus(const X11OverlayClickFocus&) = delete;
     X11OverlayClickFocus& operator=(const X11OverlayClickFocus&) = delete;
 
@@ -35,40 +31,25 @@ class X11OverlayClickFocus {
     // client windows.
     Handle passOn(xcb_window_t fog, xcb_window_t target);
     // The same for a target the X server does not know (a native Wayland window), which
-    // `giveFocus` gives the focus: under it, a click comes to Xwayland on the fog, and counts
-    // when pressed within the fog's frame.
+    // `giveFocus` gives the focus: under it, a click counts when the pointer stands within the
+    // fog's frame.
     Handle passOn(xcb_window_t fog, std::function<void()> giveFocus);
     // The window manager offered `window` the focus at `time`; false when it is no fog here.
     bool offered(xcb_window_t window, xcb_timestamp_t time);
 
   private:
-    struct Press {
-        xcb_timestamp_t time;
-        // The top-level window under the pointer, and where the pointer stands on the root.
-        xcb_window_t window;
-        std::int16_t x;
-        std::int16_t y;
-    };
     struct Fog {
         xcb_window_t target;
         std::function<void()> giveFocus;
-        std::optional<xcb_timestamp_t> offer;
     };
 
+    explicit X11OverlayClickFocus(std::unique_ptr<X11Connection> x);
     Handle follow(xcb_window_t fog, Fog entry);
-    bool clickedWithin(xcb_window_t fog) const;
-
-    X11OverlayClickFocus(std::unique_ptr<X11Connection> x, std::uint8_t xinputOpcode);
-    void handleEvent(const xcb_generic_event_t& event);
-    // Passes the fog's pending offer on when the last press was a click on its target.
-    void passOnIfClicked(xcb_window_t window);
+    // Whether the pointer stands where a click gives the fog's target the focus.
+    bool pointerOnTarget(xcb_window_t fog, const Fog& entry) const;
 
     std::unique_ptr<X11Connection> x_;
-    std::uint8_t xinputOpcode_;
-    RootInputObservers<Press> presses_;
     std::map<xcb_window_t, Fog> fogs_;
-    std::optional<Press> lastPress_;
-    Handle events_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

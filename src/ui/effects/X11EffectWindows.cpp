@@ -60,7 +60,7 @@ std::unique_ptr<X11EffectWindows> X11EffectWindows::create(platform::RunLoop& lo
     }
     // On an X11 desktop a click through the fog goes to its target, and the window manager sees
     // it there.
-    auto clickFocus = os::isWaylandSession() ? os::X11OverlayClickFocus::create(loop) : nullptr;
+    auto clickFocus = os::isWaylandSession() ? os::X11OverlayClickFocus::create() : nullptr;
     return std::unique_ptr<X11EffectWindows>(
         new X11EffectWindows(std::move(qt), std::move(stacking), std::move(clickFocus)));
 }

@@ -340,10 +340,12 @@ class KWinFogTest : public WaylandFogTest {
         ASSERT_TRUE(waitFor([&] { return !reported(mainWindow())->shown; }));
     }
 
+    enum class Mouse { inHand, justPluggedIn };
+
     // A fogged target partly behind `front`, which has the focus; the user brings the pointer
     // from the empty desktop onto the target's fog, clicks and types: the target comes in front
     // with the keyboard, and an X11 one gets the click itself.
-    void clickThroughTheFogAndType(Backend backend) {
+    void clickThroughTheFogAndType(Backend backend, Mouse mouse) {
         test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400", {}, backend);
         ASSERT_TRUE(target.ready() && focuses(target.pid()));
         test::NativeWindow front("so.olvane.test.Front", "Devant", "300x200", {}, backend);
@@ -356,11 +358,12 @@ class KWinFogTest : public WaylandFogTest {
         const auto client = reported(target)->client;
         const platform::Point spot{client.x + 60, client.y + 80};
         ASSERT_TRUE(desktop->movePointer(10, 790) && desktop->movePointer(spot.x, spot.y));
-        ASSERT_TRUE(desktop->click(spot.x, spot.y));
+        ASSERT_TRUE(mouse == Mouse::inHand ? desktop->click(spot.x, spot.y)
+                                           : desktop->clickWithMouseJustPluggedIn());
         EXPECT_TRUE(waitFor([&] { return target.waitForFocus(true, kGlance); }))
             << "focus on " << focusedPid();
         EXPECT_EQ(inFront(target.pid(), front.pid()), std::to_string(target.pid()));
-        if (backend == Backend::xwayland) {
+        if (backend == Backend::xwayland && mouse == Mouse::inHand) {
             EXPECT_TRUE(target.waitForPress());
         }
         EXPECT_TRUE(waitFor([&] { return fogRightAboveWithMainBehind(target); }));
@@ -401,7 +404,15 @@ TEST_F(KWinFogTest, ATargetBroughtInFrontIsFoggedAndOlvaneMacsWindowStaysBehind)
 
 TEST_F(KWinFogTest, AClickThroughTheFogBringsItsTargetInFrontWithTheKeyboard) {
     for (const auto backend : {Backend::wayland, Backend::xwayland}) {
-        clickThroughTheFogAndType(backend);
+        clickThroughTheFogAndType(backend, Mouse::inHand);
+    }
+}
+
+// KWin offers the fog the focus of that click, which the X server never sees.
+TEST_F(KWinFogTest, AClickOfAMouseJustPluggedInGivesTheTargetTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(minimiseMainWindow());
+    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+        clickThroughTheFogAndType(backend, Mouse::justPluggedIn);
     }
 }
 #endif

@@ -48,7 +48,7 @@ class QtFogWindow final : public QtOverlayWindow {
             return;
         }
         if (managed_) {
-            x11->dressAsManagedFog(view());
+            x11->dressAsManagedFog(view(), compositor_ != nullptr);
             clickFocus_ = compositor_ ? x11->passClickFocus(
                                             view(), [this] { compositor_->activate(target_); })
                                       : x11->passClickFocus(view(), target_);

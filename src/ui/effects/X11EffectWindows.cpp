@@ -100,7 +100,7 @@ bool X11EffectWindows::fogMustBeManaged() {
     return os::overlay::unmanagedWindowsStayOnTop(*qt_);
 }
 
-void X11EffectWindows::dressAsManagedFog(QWidget& window) {
+void X11EffectWindows::dressAsManagedFog(QWidget& window, bool overNativeWindow) {
     const auto id = static_cast<xcb_window_t>(window.winId());
     if (fogLeader_ == 0) {
         fogLeader_ = os::overlay::makeGroupLeader(*qt_);
@@ -109,7 +109,12 @@ void X11EffectWindows::dressAsManagedFog(QWidget& window) {
         *qt_, id,
         clickFocus_ ? os::overlay::ClickFocus::offered : os::overlay::ClickFocus::neverOffered,
         fogLeader_);
-    (void)os::overlay::clearInputRegion(*qt_, id);
+    // Qt leaves a window that takes no mouse events out of the input shape.
+    if (!overNativeWindow || os::overlay::compositorSeesInputShapes(*qt_)) {
+        (void)os::overlay::clearInputRegion(*qt_, id);
+    } else {
+        (void)os::overlay::restoreInputRegion(*qt_, id);
+    }
 }
 
 platform::Handle X11EffectWindows::passClickFocus(QWidget& window, std::uint32_t target) {

@@ -42,7 +42,10 @@ class X11EffectWindows {
     bool fogMustBeManaged();
     // A managed fog, before it is first shown: a window of a group of its own to the window
     // manager, which raises, minimises and hides it with no other window of the program's.
-    void dressAsManagedFog(QWidget& window);
+    // Over a window the X server does not know (a native Wayland window), it lets clicks
+    // through only where the compositor sees that it does: elsewhere the X server would give
+    // them to an X window under the fog, of another program or ours.
+    void dressAsManagedFog(QWidget& window, bool overNativeWindow);
     // While the handle lives, a click through the managed fog gives `target` the focus where
     // the window manager would give it to the fog (under Xwayland).
     platform::Handle passClickFocus(QWidget& window, std::uint32_t target);

@@ -1,7 +1,6 @@
 #include "platform/linux/X11OverlayClickFocus.h"
 
 #include "platform/linux/Ewmh.h"
-#include "platform/linux/X11OverlayWindows.h"
 
 namespace olvane::platform::os {
 
@@ -15,16 +14,9 @@ std::unique_ptr<X11OverlayClickFocus> X11OverlayClickFocus::create(const std::st
 
 X11OverlayClickFocus::X11OverlayClickFocus(std::unique_ptr<X11Connection> x) : x_(std::move(x)) {}
 
-Handle X11OverlayClickFocus::passOn(xcb_window_t fog, xcb_window_t target) {
-    return follow(fog, {target, {}});
-}
-
-Handle X11OverlayClickFocus::passOn(xcb_window_t fog, std::function<void()> giveFocus) {
-    return follow(fog, {XCB_NONE, std::move(giveFocus)});
-}
-
-Handle X11OverlayClickFocus::follow(xcb_window_t fog, Fog entry) {
-    fogs_[fog] = std::move(entry);
+Handle X11OverlayClickFocus::passOn(xcb_window_t fog, xcb_window_t target,
+                                    ByCompositor byCompositor) {
+    fogs_[fog] = {target, std::move(byCompositor)};
     return Handle([this, fog, alive = std::weak_ptr(alive_)] {
         if (alive.lock()) {
             fogs_.erase(fog);
@@ -37,30 +29,20 @@ bool X11OverlayClickFocus::offered(xcb_window_t window, xcb_timestamp_t time) {
     if (fog == fogs_.end()) {
         return false;
     }
-    const Fog& entry = fog->second;
-    if (!pointerOnTarget(window, entry)) {
+    if (fog->second.byCompositor && fog->second.byCompositor()) {
         return true;
     }
-    if (entry.giveFocus) {
-        entry.giveFocus();
-    } else {
-        ewmh::requestActivation(*x_, entry.target, time, window);
+    if (fog->second.target != XCB_NONE && pointerWithin(window)) {
+        ewmh::requestActivation(*x_, fog->second.target, time, window);
     }
     return true;
 }
 
-bool X11OverlayClickFocus::pointerOnTarget(xcb_window_t fog, const Fog& entry) const {
+bool X11OverlayClickFocus::pointerWithin(xcb_window_t fog) const {
     const XcbPtr<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(x_->get(), xcb_query_pointer(x_->get(), x_->root()), nullptr));
-    if (!pointer) {
-        return false;
-    }
-    if (entry.giveFocus) {
-        const auto frame = ewmh::windowBounds(*x_, fog);
-        return frame && frame->contains(Point{double(pointer->root_x), double(pointer->root_y)});
-    }
-    // The fog takes no input: the X server finds the target's window under the pointer.
-    return overlay::topLevelOf(*x_, entry.target) == pointer->child;
+    const auto frame = pointer ? ewmh::windowBounds(*x_, fog) : std::nullopt;
+    return frame && frame->contains(Point{double(pointer->root_x), double(pointer->root_y)});
 }
 
 }  // namespace olvane::platform::os

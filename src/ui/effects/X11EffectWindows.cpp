@@ -117,19 +117,13 @@ void X11EffectWindows::dressAsManagedFog(QWidget& window, bool overNativeWindow)
     }
 }
 
-platform::Handle X11EffectWindows::passClickFocus(QWidget& window, std::uint32_t target) {
-    if (!clickFocus_ || target == 0) {
+platform::Handle X11EffectWindows::passClickFocus(QWidget& window, std::uint32_t x11Target,
+                                                  std::function<bool()> byCompositor) {
+    if (!clickFocus_ || (x11Target == 0 && !byCompositor)) {
         return {};
     }
-    return clickFocus_->passOn(static_cast<xcb_window_t>(window.winId()), target);
-}
-
-platform::Handle X11EffectWindows::passClickFocus(QWidget& window,
-                                                  std::function<void()> giveFocus) {
-    if (!clickFocus_) {
-        return {};
-    }
-    return clickFocus_->passOn(static_cast<xcb_window_t>(window.winId()), std::move(giveFocus));
+    return clickFocus_->passOn(static_cast<xcb_window_t>(window.winId()), x11Target,
+                               std::move(byCompositor));
 }
 
 void X11EffectWindows::raiseToTop(QWidget& window) {

@@ -101,6 +101,8 @@ bool CompanionLink::serve(AsyncBus& bus, Handle& object) {
         SD_BUS_METHOD("Detach", "", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Report", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Pointer", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_METHOD("Icon", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_METHOD("Pressed", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Requests", "", "s", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_VTABLE_END};
     sd_bus_slot* slot = nullptr;
@@ -185,7 +187,15 @@ int CompanionLink::handle(sd_bus_message* call) {
         return 1;
     }
     if (member == "Pointer") {
-        pointer(call);
+        take(call, parseCompanionPointer, pointerMoved_, "Position du pointeur refusée");
+        return 1;
+    }
+    if (member == "Icon") {
+        take(call, parseCompanionIcon, icon_, "Place de l’icône refusée");
+        return 1;
+    }
+    if (member == "Pressed") {
+        take(call, parseCompanionPress, pressed_, "Clic refusé");
         return 1;
     }
     takeRequestsCall(call);
@@ -317,17 +327,19 @@ void CompanionLink::report(sd_bus_message* call) {
     reported_.emit(*parsed);
 }
 
-void CompanionLink::pointer(sd_bus_message* call) {
+template <typename Value, typename Parse>
+void CompanionLink::take(sd_bus_message* call, Parse parse, Signal<Value>& signal,
+                         const char* what) {
     const char* text = stringArgument(call);
-    const auto at = text ? parseCompanionPointer(text) : std::nullopt;
-    if (!at) {
-        tellProblem("Position du pointeur refusée");
-        refuse(call, kInvalidArgs, "Not a position");
+    const std::optional<Value> value = text ? parse(text) : std::nullopt;
+    if (!value) {
+        tellProblem(what);
+        refuse(call, kInvalidArgs, "Not understood");
         return;
     }
     sd_bus_reply_method_return(call, "");
     flushFor(call);
-    pointerMoved_.emit(*at);
+    signal.emit(*value);
 }
 
 void CompanionLink::takeRequestsCall(sd_bus_message* call) {

@@ -476,7 +476,7 @@ bool WaylandDesktop::movePointer(double x, double y) {
 
 bool WaylandDesktop::click(double x, double y) {
     if (options_.kind == Kind::gnomeShell) {
-        return movePointer(x, y) &&
+        return movePointer(x, y) && pointerRestsAt(x, y) &&
                shellEval(
                    "const {Clutter, GLib} = olvaneInput; const t = GLib.get_monotonic_time();"
                    "olvanePointer.notify_button(t, Clutter.BUTTON_PRIMARY, "
@@ -485,6 +485,24 @@ bool WaylandDesktop::click(double x, double y) {
                    "Clutter.ButtonState.RELEASED); true") == "true";
     }
     return movePointer(x, y) && fakeInput("click");
+}
+
+// A hand's pointer rests before it presses: the Shell has found what lies under it, which a
+// press that comes with the move in one frame would miss, going to what was under it before.
+bool WaylandDesktop::pointerRestsAt(double x, double y) {
+    const std::string found =
+        "const {Clutter} = olvaneInput; const pointer = Clutter.get_default_backend()"
+        ".get_default_seat().get_pointer(); global.stage.get_device_actor(pointer, null) === "
+        "global.stage.get_actor_at_pos(Clutter.PickMode.REACTIVE, " +
+        std::to_string(x) + ", " + std::to_string(y) + ")";
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (shellEval(found) != "true") {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
 }
 
 bool WaylandDesktop::type(const std::string& text) {

@@ -72,6 +72,7 @@ class WaylandDesktop {
     bool startKWin();
     bool waitForKWinScripting();
     bool fakeInput(const std::string& command);
+    bool pointerRestsAt(double x, double y);
     bool kwinScreenshot(const std::filesystem::path& file);
     bool waitForLog(const std::string& text, std::chrono::seconds timeout);
     void setEnvironment(const char* name, const std::string& value);

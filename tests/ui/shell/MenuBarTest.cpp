@@ -230,6 +230,16 @@ TEST_F(StatusItemTest, TheSessionsPressesElsewhereCloseThePopover) {
     EXPECT_FALSE(items.isPopoverShown());
 }
 
+TEST_F(StatusItemTest, ThePopoverClosesWhenAnotherWindowTakesTheKeyboard) {
+    items.setupMenuBar();
+    items.toggleMenuPopover();
+    ASSERT_TRUE(test::processEventsUntil([&] { return items.menuPopover()->isActiveWindow(); }));
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    EXPECT_TRUE(test::processEventsUntil([&] { return !items.isPopoverShown(); }));
+}
+
 TEST(MenuPopover, SitsUnderTheIconInsideTheScreen) {
     const QRect screen(0, 0, 1440, 900);
     const QSize size(262, 200);

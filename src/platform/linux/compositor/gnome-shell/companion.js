@@ -257,10 +257,14 @@ function makeOlvaneCompanion({
             this.icon.gicon = image?.pixbuf ?? null;
         }
 
+        // Null until the panel has laid the button out on screen.
         area() {
+            if (!this.button.is_mapped())
+                return null;
             const [x, y] = this.button.get_transformed_position();
             const [width, height] = this.button.get_transformed_size();
-            return [x, y, width, height];
+            const area = [x, y, width, height];
+            return area.every(Number.isFinite) ? area : null;
         }
 
         contains(actor) {
@@ -474,9 +478,10 @@ function makeOlvaneCompanion({
 
     // Where the icon stands, told when it moved or was activated.
     function tellIcon(activated) {
-        if (!attached || !statusIcon)
+        const placed = attached ? statusIcon?.area() : null;
+        if (!placed)
             return;
-        const area = JSON.stringify(statusIcon.area());
+        const area = JSON.stringify(placed);
         if (!activated && area === lastIconArea)
             return;
         lastIconArea = area;

@@ -545,6 +545,17 @@ bool WaylandDesktop::click(double x, double y) {
     return movePointer(x, y) && fakeInput("click");
 }
 
+bool WaylandDesktop::doubleClick(double x, double y) {
+    return options_.kind == Kind::gnomeShell && movePointer(x, y) && pointerRestsAt(x, y) &&
+           shellEval(
+               "const {Clutter, GLib} = olvaneInput; const t = GLib.get_monotonic_time();"
+               "for (const at of [t, t + 100000]) {"
+               "olvanePointer.notify_button(at, Clutter.BUTTON_PRIMARY, "
+               "Clutter.ButtonState.PRESSED);"
+               "olvanePointer.notify_button(at + 1000, Clutter.BUTTON_PRIMARY, "
+               "Clutter.ButtonState.RELEASED); } true") == "true";
+}
+
 // A hand's pointer rests before it presses: the Shell has found what lies under it, which a
 // press that comes with the move in one frame would miss, going to what was under it before.
 bool WaylandDesktop::pointerRestsAt(double x, double y) {

@@ -70,6 +70,8 @@ class WaylandDesktop {
     // The compositor's own pointer and keyboard, in its global logical pixels.
     bool movePointer(double x, double y);
     bool click(double x, double y);
+    // GNOME Shell: two clicks a tenth of a second apart.
+    bool doubleClick(double x, double y);
     bool type(const std::string& text);
 
     // What the compositor wrote so far, for a failure to show.

@@ -191,7 +191,7 @@ TEST_F(GnomeTopBarTest, OneClickOpensThePopoverUnderTheIconTheNextClosesItAndIts
 
 // The AppIndicator extension takes StatusNotifier items: OlvaneMac's companion is attached, so
 // it puts none there, not even for a moment at its start; every click toggles the popover, and
-// once OlvaneMac is killed no icon of its stays.
+// once OlvaneMac is killed no icon of its stays. Without its extension, its item is there.
 TEST_F(GnomeTopBarTest, OneIconBesideAppIndicatorAndNoneOnceKilled) {
     if (test::WaylandDesktop::appIndicatorExtension().empty()) {
         GTEST_SKIP() << "extension AppIndicator absente (gnome-shell-extension-appindicator)";
@@ -235,6 +235,33 @@ TEST_F(GnomeTopBarTest, OneIconBesideAppIndicatorAndNoneOnceKilled) {
     }
     EXPECT_EQ(registered, 0);
     sd_bus_flush_close_unref(bus);
+
+    // Without OlvaneMac's extension, its item goes to AppIndicator's tray: the popover opens under
+    // the bar where the icon was clicked.
+    desktop_->shellEval("Main.extensionManager.disableExtension('" +
+                        std::string(OLVANE_GNOME_EXTENSION_UUID) + "')");
+    startOlvaneMac();
+    std::optional<Rect> item;
+    ASSERT_TRUE(eventually([&] {
+        return (item = rectOf(desktop_->shellEval(
+                    "const b = Object.entries(Main.panel.statusArea).find(([k, b]) => "
+                    "k.startsWith('appindicator-') && b.visible)?.[1]; if (!b) throw new Error(); "
+                    "const [x, y] = b.get_transformed_position(); "
+                    "const [w, h] = b.get_transformed_size(); [x, y, w, h].join()")))
+            .has_value();
+    }));
+    const double x = item->x + item->width / 2;
+    const double y = item->y + item->height / 2;
+    // AppIndicator opens an item without a menu of its own on a double click; its version for
+    // GNOME 43 on the first single click (then, on a double click, twice).
+    const bool forGnome43 =
+        desktop_->shellEval("Main.extensionManager.lookup('" +
+                            test::WaylandDesktop::appIndicatorExtension() +
+                            "').metadata['shell-version'].includes('43')") == "true";
+    ASSERT_TRUE(forGnome43 ? desktop_->click(x, y) : desktop_->doubleClick(x, y));
+    std::optional<Rect> shown;
+    ASSERT_TRUE(eventually([&] { return (shown = popover()).has_value(); }));
+    expectUnder(*shown, Rect{x, item->y, 0, item->height}, 4, 8, 1280);
 }
 
 // The top bar on a second screen doubled, right of the first: the popover under the icon there.

@@ -23,14 +23,14 @@ void XEmbedTrayIcon::show(const std::vector<platform::StatusIconImage>& images,
                     }
                 });
     }
-    // X11's tray lays its icons out in its own pixels: the image at the scale of one.
+    // Each image at its scale: Qt draws the one of the screen's.
     QIcon icon;
     for (const auto& image : images) {
-        if (image.scale == 1) {
-            const QImage pixels(reinterpret_cast<const uchar*>(image.argb.data()), image.size,
-                                image.size, image.size * 4, QImage::Format_ARGB32);
-            icon.addPixmap(QPixmap::fromImage(pixels.copy()));
-        }
+        const QImage pixels(reinterpret_cast<const uchar*>(image.argb.data()), image.size,
+                            image.size, image.size * 4, QImage::Format_ARGB32);
+        QPixmap pixmap = QPixmap::fromImage(pixels.copy());
+        pixmap.setDevicePixelRatio(image.scale);
+        icon.addPixmap(pixmap);
     }
     icon_->setIcon(icon);
     icon_->setToolTip(QString::fromStdString(name));

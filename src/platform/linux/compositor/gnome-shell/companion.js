@@ -183,12 +183,12 @@ function makeOlvaneCompanion({
 
     // The images OlvaneMac drew of its icon, each a pixbuf of its scale; null when they are not
     // what it would send.
-    function iconOf(spec) {
-        if (spec === null || typeof spec !== 'object' || !Array.isArray(spec.images) ||
-            spec.images.length < 1 || spec.images.length > MAX_ICON_IMAGES)
+    function iconOf(wanted) {
+        if (wanted === null || typeof wanted !== 'object' || !Array.isArray(wanted.images) ||
+            wanted.images.length < 1 || wanted.images.length > MAX_ICON_IMAGES)
             return null;
         const images = [];
-        for (const {scale, size, rgba} of spec.images.map(image => image ?? {})) {
+        for (const {scale, size, rgba} of wanted.images.map(image => image ?? {})) {
             if (!(Number.isInteger(scale) && scale >= 1 && scale <= MAX_ICON_IMAGES &&
                   Number.isInteger(size) && size >= 1 && size <= MAX_ICON_PIXELS &&
                   typeof rgba === 'string' && rgba.length <= 4 * Math.ceil(size * size * 4 / 3)))
@@ -203,7 +203,7 @@ function makeOlvaneCompanion({
             });
         }
         images.sort((a, b) => a.scale - b.scale);
-        const name = typeof spec.name === 'string' ? spec.name.slice(0, MAX_ICON_NAME) : '';
+        const name = typeof wanted.name === 'string' ? wanted.name.slice(0, MAX_ICON_NAME) : '';
         return {name, images};
     }
 
@@ -499,8 +499,8 @@ function makeOlvaneCompanion({
                 }));
     }
 
-    function showIcon(spec) {
-        const icon = iconOf(spec);
+    function showIcon(wanted) {
+        const icon = iconOf(wanted);
         if (!icon)
             return false;
         if (!statusIcon) {

@@ -6,19 +6,20 @@
 namespace olvane::ui {
 
 QRect StatusIconAnchor::aroundPoint(QPoint point, const QRect& screen, const QRect& available) {
+    const int left = point.x() - kIconSide / 2;
     if (point.y() < available.top() && available.top() > screen.top()) {
-        return {point.x(), screen.top(), 1, available.top() - screen.top()};
+        return {left, screen.top(), kIconSide, available.top() - screen.top()};
     }
     if (point.y() > available.bottom() && available.bottom() < screen.bottom()) {
-        return {point.x(), available.bottom() + 1, 1, screen.bottom() - available.bottom()};
+        return {left, available.bottom() + 1, kIconSide, screen.bottom() - available.bottom()};
     }
-    return {point, QSize(1, 1)};
+    return {left, point.y() - kIconSide / 2, kIconSide, kIconSide};
 }
 
 QRect StatusIconAnchor::aroundPoint(QPoint point) {
     const QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen) {
-        return {point, QSize(1, 1)};
+        return aroundPoint(point, QRect(point, QSize(1, 1)), QRect(point, QSize(1, 1)));
     }
     return aroundPoint(point, screen->geometry(), screen->availableGeometry());
 }

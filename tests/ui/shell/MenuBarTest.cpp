@@ -156,7 +156,10 @@ TEST_F(StatusItemTest, ThePopoverHangsUnderTheIconWhereverItsPlaceSaysItIs) {
     place.setArea(std::nullopt);
     place.click({std::nullopt, platform::Point{300, 500}});
     ASSERT_TRUE(items.isPopoverShown());
-    EXPECT_EQ(items.menuPopover()->geometry().top(), 500 + 1 + 4);
+    EXPECT_EQ(items.menuPopover()->geometry().top(), 500 + 8 + 4);
+    // A press on the icon comes before its click: left to the click.
+    items.handlePopoverMouseDown(nullptr, QPoint(303, 505));
+    EXPECT_TRUE(items.isPopoverShown());
     items.toggleMenuPopover();
 }
 
@@ -164,12 +167,12 @@ TEST(StatusIconAnchor, APointInTheBarHangsFromTheWholeBar) {
     const QRect screen(1920, 0, 1280, 800);
     const QRect belowTopBar(1920, 32, 1280, 768);
     EXPECT_EQ(StatusIconAnchor::aroundPoint({3125, 11}, screen, belowTopBar),
-              QRect(3125, 0, 1, 32));
+              QRect(3117, 0, 16, 32));
     const QRect aboveBottomPanel(1920, 0, 1280, 756);
     EXPECT_EQ(StatusIconAnchor::aroundPoint({3125, 780}, screen, aboveBottomPanel),
-              QRect(3125, 756, 1, 44));
+              QRect(3117, 756, 16, 44));
     EXPECT_EQ(StatusIconAnchor::aroundPoint({2500, 400}, screen, belowTopBar),
-              QRect(2500, 400, 1, 1));
+              QRect(2492, 392, 16, 16));
 }
 
 TEST_F(StatusItemTest, TheIconTogglesThePopoverAndItsRowsCloseItFirst) {

@@ -11,6 +11,7 @@
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/compositor/CompanionPointerPresses.h"
+#include "platform/linux/compositor/CompanionStatusIcon.h"
 #include "platform/linux/compositor/CompanionWindowServer.h"
 #include "platform/linux/compositor/CompanionWorkspace.h"
 
@@ -225,6 +226,9 @@ TEST_F(KWinCompanionTest, AnotherWindowTakingTheFocusCountsAsAPress) {
     test::NativeWindow reader("so.olvane.test.Reader", "Reader", "400x300");
     ASSERT_TRUE(writer.ready() && reader.ready());
     ASSERT_TRUE(until([&] { return frontIs(reader.pid()); }));
+    // KWin shows no icon of OlvaneMac's: the icon goes elsewhere at once.
+    CompanionStatusIcon icon(*link_, *windows_);
+    EXPECT_FALSE(icon.available() || icon.pending());
     CompanionPointerPresses presses(*link_, *windows_, nullptr);
     std::vector<PointerPress> seen;
     const auto observation =

@@ -161,6 +161,8 @@ TEST_F(GnomeTopBarTest, OneClickOpensThePopoverUnderTheIconTheNextClosesItAndIts
             ".get_frame_rect(); [r.x, r.y, r.width, r.height].join()"));
         return writerFrame && writerFrame->height >= 300;
     }));
+    // A window that takes the keyboard closes the popover: the new one first gets it.
+    ASSERT_TRUE(writer.waitForFocus(true));
     ASSERT_TRUE(clickOn(*icon));
     std::optional<Rect> shown;
     ASSERT_TRUE(eventually([&] { return (shown = popover()).has_value(); }));
@@ -172,7 +174,8 @@ TEST_F(GnomeTopBarTest, OneClickOpensThePopoverUnderTheIconTheNextClosesItAndIts
     // « Ouvrir Olvane » brings the closed main window back, in front.
     desktop_->shellEval("global.display.list_all_windows().find(w => w.get_pid() === " +
                         std::to_string(olvane_->pid()) + ").delete(global.get_current_time())");
-    ASSERT_TRUE(eventually([&] { return !olvaneWindow(false); }));
+    ASSERT_TRUE(eventually(
+        [&] { return !olvaneWindow(false) && focusedPid() == std::to_string(writer.pid()); }));
     ASSERT_TRUE(clickOn(*icon));
     ASSERT_TRUE(eventually([&] { return (shown = popover()).has_value(); }));
     ASSERT_TRUE(clickInPopover(shown->x + 60, shown->y + 34));

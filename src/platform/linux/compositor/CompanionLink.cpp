@@ -18,7 +18,9 @@ constexpr auto kHeartbeat = 15s;
 // A companion asks again at once once answered: one that has not for that long stopped (a KWin
 // script that gave OlvaneMac up while it did not answer, or was unloaded).
 constexpr auto kSilence = 30s;
-constexpr int kProtocol = 1;
+// 2: GNOME Shell's companion shows the icon and tells the presses. A companion of an earlier
+// install, which runs until the next login, still speaks 1.
+constexpr int kProtocol = 2;
 // Larger than any report: refused before it is read.
 constexpr std::size_t kLargestMessage = 1 << 20;
 // Connections to the socket checked at once; more wait for a later try.
@@ -241,11 +243,12 @@ void CompanionLink::attachIfAbout(const std::shared_ptr<Call>& call, const char*
     companion.compositor = about ? json::stringMember(*about, "compositor").value_or("") : "";
     companion.version = about ? json::stringMember(*about, "version").value_or("") : "";
     const auto protocol = about ? json::numberMember(*about, "protocol") : std::nullopt;
-    if (companion.compositor != compositor || protocol != kProtocol) {
+    if (companion.compositor != compositor || (protocol != 1 && protocol != kProtocol)) {
         refuse(call->message, kInvalidArgs, "Unknown compositor or protocol");
         flushFor(call->message);
         return;
     }
+    companion.protocol = static_cast<int>(*protocol);
     confirmAttachment(call, std::move(companion));
 }
 

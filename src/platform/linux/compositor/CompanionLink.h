@@ -33,6 +33,8 @@ class CompanionLink {
         // "gnome-shell", "kwin".
         std::string compositor;
         std::string version;
+        // The contract's version it speaks.
+        int protocol = 1;
     };
     // Adds what a source asks now; called whenever the companion waits for requests.
     using RequestSource = std::function<void(std::vector<std::string>& requests)>;

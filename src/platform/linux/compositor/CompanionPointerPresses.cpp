@@ -33,7 +33,8 @@ Handle CompanionPointerPresses::observePresses(Observer observer) {
 }
 
 bool CompanionPointerPresses::shellTellsPresses() const {
-    return link_.companion() && link_.companion()->compositor == "gnome-shell";
+    const auto& companion = link_.companion();
+    return companion && companion->compositor == "gnome-shell" && companion->protocol >= 2;
 }
 
 void CompanionPointerPresses::follow() {

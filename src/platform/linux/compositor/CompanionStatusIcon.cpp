@@ -40,7 +40,8 @@ CompanionStatusIcon::CompanionStatusIcon(CompanionLink& link, CompanionWindows& 
 }
 
 bool CompanionStatusIcon::available() {
-    return link_.companion() && link_.companion()->compositor == "gnome-shell";
+    const auto& companion = link_.companion();
+    return companion && companion->compositor == "gnome-shell" && companion->protocol >= 2;
 }
 
 Handle CompanionStatusIcon::observeAvailability(std::function<void()> observer) {

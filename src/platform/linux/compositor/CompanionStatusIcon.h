@@ -20,7 +20,8 @@ class CompanionStatusIcon final : public StatusIcon {
     CompanionStatusIcon& operator=(const CompanionStatusIcon&) = delete;
 
     bool available() override;
-    bool pending() override { return expected_ && !available(); }
+    // Until a companion attached: one that cannot show the icon leaves it to the next place.
+    bool pending() override { return expected_ && !link_.companion(); }
     Handle observeAvailability(std::function<void()> observer) override;
     void show(const std::vector<StatusIconImage>& images, const std::string& name) override;
     void hide() override;

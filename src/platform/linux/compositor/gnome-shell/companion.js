@@ -691,7 +691,7 @@ function makeOlvaneCompanion({
 
     function attach() {
         cancellable = new Gio.Cancellable();
-        const about = JSON.stringify({compositor: 'gnome-shell', version: shellVersion, protocol: 1});
+        const about = JSON.stringify({compositor: 'gnome-shell', version: shellVersion, protocol: 2});
         call('Attach', about, '(s)', CALL_TIMEOUT_MS, (reply, error) => {
             if (error) {
                 if (!refusedPeer)

@@ -13,9 +13,9 @@ namespace olvane::platform::os {
 
 // The session's mouse-downs in a Wayland session, where the X server sees only those on
 // Xwayland's windows (`fallback`). GNOME Shell's companion tells every press outside OlvaneMac's
-// windows and icon, asked only while someone observes. KWin's script sees no click: there
-// another application's window taking the focus counts as a press, beside the fallback's. The
-// fallback alone serves while no companion is attached.
+// windows and icon, asked only while someone observes. A companion that tells none (KWin's
+// script, GNOME's of an earlier install): another application's window taking the focus counts
+// as a press, beside the fallback's. The fallback alone serves while no companion is attached.
 class CompanionPointerPresses final : public PointerPresses {
   public:
     CompanionPointerPresses(CompanionLink& link, CompanionWindows& windows,

@@ -21,7 +21,8 @@ class DesktopStandIn {
                                                 bool effectLoaded = false);
     // Only GNOME Shell's name.
     static std::unique_ptr<DesktopStandIn> gnomeShell();
-    // A StatusNotifier tray whose host is there; writes "item SERVICE" for each icon registered.
+    // A StatusNotifier tray whose host is there; writes "item SERVICE" for each icon registered,
+    // "gone SERVICE" when it leaves, and takes a host's commands (see the program).
     static std::unique_ptr<DesktopStandIn> statusNotifierWatcher();
 
     explicit DesktopStandIn(const std::vector<std::string>& arguments);
@@ -34,6 +35,8 @@ class DesktopStandIn {
     bool skipTo(const std::string& line, std::chrono::milliseconds timeout = kPatience);
     // Empty when it wrote nothing more within a short while.
     std::string lineIfAny() { return nextLine(std::chrono::milliseconds(100)); }
+    // One line on its standard input.
+    bool send(const std::string& command) { return process_.writeStdin(command + "\n"); }
 
   private:
     ChildProcess process_;

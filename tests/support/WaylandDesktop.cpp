@@ -99,6 +99,17 @@ bool callBus(const char* destination, const char* path, const char* interface, c
 
 }  // namespace
 
+std::string WaylandDesktop::appIndicatorExtension() {
+    // Debian's for GNOME 43 and 44; upstream's name from 45 on.
+    for (const char* uuid :
+         {"ubuntu-appindicators@ubuntu.com", "appindicatorsupport@rgcjonas.gmail.com"}) {
+        if (fs::exists(fs::path("/usr/share/gnome-shell/extensions") / uuid)) {
+            return uuid;
+        }
+    }
+    return {};
+}
+
 bool WaylandDesktop::installed(Kind kind) {
     return fs::exists(kind == Kind::gnomeShell ? "/usr/bin/gnome-shell" : "/usr/bin/kwin_wayland");
 }
@@ -198,13 +209,17 @@ bool WaylandDesktop::startGnomeShell() {
         fs::copy_file(flavour / "extension.js", folder / "extension.js");
         // Installed for the test's own program, which stands for OlvaneMac.
         auto metadata = platform::readWholeFile(flavour / "metadata.json").value_or("");
-        metadata = std::regex_replace(
-            metadata, std::regex(R"("olvane-program": "[^"]*")"),
-            "\"olvane-program\": \"" + fs::read_symlink("/proc/self/exe").string() + "\"");
+        const auto program = options_.companionProgram.empty() ? fs::read_symlink("/proc/self/exe")
+                                                               : options_.companionProgram;
+        metadata = std::regex_replace(metadata, std::regex(R"("olvane-program": "[^"]*")"),
+                                      "\"olvane-program\": \"" + program.string() + "\"");
         writeText(folder / "metadata.json", metadata);
         enabled += std::string(", '") + OLVANE_GNOME_EXTENSION_UUID + "'";
     }
 #endif
+    if (options_.appIndicator && !appIndicatorExtension().empty()) {
+        enabled += ", '" + appIndicatorExtension() + "'";
+    }
     enabled += "]";
     const std::vector<std::vector<std::string>> settings = {
         {"org.gnome.shell", "enabled-extensions", enabled},
@@ -223,10 +238,12 @@ bool WaylandDesktop::startGnomeShell() {
     }
     compositor_ = std::make_unique<ChildProcess>(
         kOrphanless,
-        std::vector<std::string>{"--pdeathsig", "KILL", "/bin/sh", "-c",
-                                 "exec gnome-shell --headless --wayland --virtual-monitor " +
-                                     options_.size + " --wayland-display=" + waylandName_ + " >'" +
-                                     log_.string() + "' 2>&1"});
+        std::vector<std::string>{
+            "--pdeathsig", "KILL", "/bin/sh", "-c",
+            "exec gnome-shell --headless --wayland --virtual-monitor " + options_.size +
+                (options_.secondMonitor.empty() ? ""
+                                                : " --virtual-monitor " + options_.secondMonitor) +
+                " --wayland-display=" + waylandName_ + " >'" + log_.string() + "' 2>&1"});
     if (!waitForLog("GNOME Shell started", kPatience)) {
         why_ = "GNOME Shell ne démarre pas : " + fileText(log_);
         return false;
@@ -388,6 +405,47 @@ bool WaylandDesktop::setMonitorScale(int scale) {
     return true;
 }
 
+bool WaylandDesktop::makeSecondMonitorPrimary(int scale) {
+    constexpr const char* kService = "org.gnome.Mutter.DisplayConfig";
+    constexpr const char* kPath = "/org/gnome/Mutter/DisplayConfig";
+    std::uint32_t serial = 0;
+    const auto readSerial = [&serial](sd_bus_message* state) {
+        return sd_bus_message_read(state, "u", &serial) >= 0;
+    };
+    const auto none = [](sd_bus_message*) { return true; };
+    const int firstWidth = std::stoi(options_.size.substr(0, options_.size.find('x')));
+    const std::string firstMode = options_.size + "@60.000";
+    const std::string secondMode = options_.secondMonitor + "@60.000";
+    if (!callBus(kService, kPath, kService, "GetCurrentState", readSerial, "") ||
+        !callBus(kService, kPath, kService, "ApplyMonitorsConfig", none,
+                 "uua(iiduba(ssa{sv}))a{sv}", serial, 1u, 2, 0, 0, 1.0, 0u, 0, 1, "Meta-0",
+                 firstMode.c_str(), 0, firstWidth, 0, double(scale), 0u, 1, 1, "Meta-1",
+                 secondMode.c_str(), 0, 0)) {
+        return false;
+    }
+    const std::string primary =
+        "const m = global.display.get_primary_monitor(); "
+        "[global.display.get_monitor_geometry(m).x, global.display.get_monitor_scale(m)].join()";
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (shellEval(primary) !=
+           "\"" + std::to_string(firstWidth) + "," + std::to_string(scale) + "\"") {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    // The pointer is taken there: the Shell holds a pointer left where the monitors changed
+    // back at the edge it stood on, for its first move.
+    const std::string there = std::to_string(firstWidth + 100) + ",100";
+    while (shellEval("global.get_pointer().slice(0, 2).join()") != "\"" + there + "\"") {
+        if (std::chrono::steady_clock::now() > deadline || !movePointer(firstWidth + 100, 100)) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
 std::string WaylandDesktop::compositorLog() const {
     return fileText(log_);
 }
@@ -476,7 +534,7 @@ bool WaylandDesktop::movePointer(double x, double y) {
 
 bool WaylandDesktop::click(double x, double y) {
     if (options_.kind == Kind::gnomeShell) {
-        return movePointer(x, y) &&
+        return movePointer(x, y) && pointerRestsAt(x, y) &&
                shellEval(
                    "const {Clutter, GLib} = olvaneInput; const t = GLib.get_monotonic_time();"
                    "olvanePointer.notify_button(t, Clutter.BUTTON_PRIMARY, "
@@ -485,6 +543,35 @@ bool WaylandDesktop::click(double x, double y) {
                    "Clutter.ButtonState.RELEASED); true") == "true";
     }
     return movePointer(x, y) && fakeInput("click");
+}
+
+bool WaylandDesktop::doubleClick(double x, double y) {
+    return options_.kind == Kind::gnomeShell && movePointer(x, y) && pointerRestsAt(x, y) &&
+           shellEval(
+               "const {Clutter, GLib} = olvaneInput; const t = GLib.get_monotonic_time();"
+               "for (const at of [t, t + 100000]) {"
+               "olvanePointer.notify_button(at, Clutter.BUTTON_PRIMARY, "
+               "Clutter.ButtonState.PRESSED);"
+               "olvanePointer.notify_button(at + 1000, Clutter.BUTTON_PRIMARY, "
+               "Clutter.ButtonState.RELEASED); } true") == "true";
+}
+
+// A hand's pointer rests before it presses: the Shell has found what lies under it, which a
+// press that comes with the move in one frame would miss, going to what was under it before.
+bool WaylandDesktop::pointerRestsAt(double x, double y) {
+    const std::string found =
+        "const {Clutter} = olvaneInput; const pointer = Clutter.get_default_backend()"
+        ".get_default_seat().get_pointer(); global.stage.get_device_actor(pointer, null) === "
+        "global.stage.get_actor_at_pos(Clutter.PickMode.REACTIVE, " +
+        std::to_string(x) + ", " + std::to_string(y) + ")";
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (shellEval(found) != "true") {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
 }
 
 bool WaylandDesktop::type(const std::string& text) {

@@ -25,11 +25,19 @@ class WaylandDesktop {
     struct Options {
         Kind kind = Kind::gnomeShell;
         std::string size = "1280x800";
+        // GNOME: a second monitor of that size, to the right of the first; none when empty.
+        std::string secondMonitor{};
         // KWin: its screen's scale (GNOME's is set once it runs: setMonitorScale).
         double scale = 1;
         // GNOME: OlvaneMac's extension installed and enabled before the Shell starts.
         bool companionExtension = true;
+        // GNOME: the program the extension talks to; the test's own when empty.
+        std::filesystem::path companionProgram{};
+        // GNOME: the system's AppIndicator extension enabled too, when installed.
+        bool appIndicator = false;
     };
+    // The AppIndicator extension installed for GNOME Shell, its UUID; empty without one.
+    static std::string appIndicatorExtension();
 
     explicit WaylandDesktop(Options options);
     ~WaylandDesktop();
@@ -51,6 +59,9 @@ class WaylandDesktop {
     // GNOME Shell: its monitor at `scale` (the layout in device pixels, as GNOME's default is),
     // once the Shell has taken it.
     bool setMonitorScale(int scale);
+    // GNOME: the second monitor, to the right of the first, at `scale` and primary: the top bar
+    // stands there.
+    bool makeSecondMonitorPrimary(int scale);
     // KWin: runs a script; the lines it print()ed, nullopt when it threw.
     std::optional<std::vector<std::string>> kwinScript(const std::string& script);
     // KWin: ends the compositor, and every client of it, then starts it again on the same buses.
@@ -59,6 +70,8 @@ class WaylandDesktop {
     // The compositor's own pointer and keyboard, in its global logical pixels.
     bool movePointer(double x, double y);
     bool click(double x, double y);
+    // GNOME Shell: two clicks a tenth of a second apart.
+    bool doubleClick(double x, double y);
     bool type(const std::string& text);
 
     // What the compositor wrote so far, for a failure to show.
@@ -72,6 +85,7 @@ class WaylandDesktop {
     bool startKWin();
     bool waitForKWinScripting();
     bool fakeInput(const std::string& command);
+    bool pointerRestsAt(double x, double y);
     bool kwinScreenshot(const std::filesystem::path& file);
     bool waitForLog(const std::string& text, std::chrono::seconds timeout);
     void setEnvironment(const char* name, const std::string& value);

@@ -122,7 +122,7 @@ void GrayscaleFilterService::delayedSwitchOnEnded(const platform::Status& outcom
         log().info("Filtre N&B du bureau activé après attente");
         return;
     }
-    log().logError("L’écran ne peut pas passer en gris — filtre N&B désactivé", outcome);
+    log().logError("Filtre N&B désactivé", outcome);
     if (isFilterOn()) {
         markOff();
     }

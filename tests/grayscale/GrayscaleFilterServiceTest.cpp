@@ -562,8 +562,7 @@ TEST_F(GrayscaleFilterServiceTest, WhereTheDesktopCannotGreyTheFilterReadsOff) {
     switch_.endDelayedSwitchOn(platform::Status::failure("rendu logiciel"));
     EXPECT_FALSE(state_.isGrayscaleFilterEnabled());
     EXPECT_TRUE(settings_.settings().userWantsGrayscaleEnabled);
-    EXPECT_TRUE(logged(
-        "⚠️ L’écran ne peut pas passer en gris — filtre N&B désactivé: rendu logiciel"));
+    EXPECT_TRUE(logged("⚠️ Filtre N&B désactivé: rendu logiciel"));
 }
 
 TEST_F(GrayscaleFilterServiceTest, AppChangesLiftBrowserSuspensionsExceptAVideoWhileFirefoxRuns) {

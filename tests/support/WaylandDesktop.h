@@ -29,6 +29,10 @@ class WaylandDesktop {
         double scale = 1;
         // GNOME: OlvaneMac's extension installed and enabled before the Shell starts.
         bool companionExtension = true;
+        // KWin: OlvaneMac's grayscale effect laid in the user's data folder before KWin starts.
+        bool grayscaleEffect = false;
+        // KWin: its scripted effects applied on the software renderer here, as a GPU allows.
+        bool forceEffects = false;
     };
 
     explicit WaylandDesktop(Options options);
@@ -66,6 +70,9 @@ class WaylandDesktop {
 
     // What the user sees, as a PNG file; empty when it could not be had.
     std::filesystem::path screenshot(const std::string& name);
+    // How many pixels of what the user sees have a colour (channels more than 30 apart: more
+    // than a grey's rounding), from a screenshot kept as `name`; nullopt without one.
+    std::optional<std::size_t> colouredPixels(const std::string& name);
 
   private:
     bool startGnomeShell();

@@ -22,6 +22,7 @@
 #include "support/ChildProcess.h"
 #include "support/CtmOutputs.h"
 #include "support/DesktopStandIn.h"
+#include "support/DetachedWatchdog.h"
 #include "support/KeyfileSettings.h"
 #include "support/PrivateSessionBus.h"
 #include "support/SilentSessionBus.h"
@@ -36,6 +37,7 @@ namespace olvane {
 namespace {
 
 using namespace std::chrono_literals;
+using test::detachedWatchdogOf;
 
 // Whether the user defaults hold the crash-recovery record.
 bool hasCrashRecord(const test::TempHome& home) {
@@ -72,22 +74,6 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
         ++count;
     }
     return count;
-}
-
-// The OlvaneWatchdog that guards `app` alone, as the application starts it without systemd.
-std::optional<pid_t> detachedWatchdogOf(pid_t app) {
-    const std::string wanted = std::string("--pid") + '\0' + std::to_string(app) + '\0';
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const auto cmdline = platform::readWholeFile(entry.path() / "cmdline").value_or("");
-        const auto first = cmdline.find('\0');
-        if (first != std::string::npos &&
-            std::filesystem::path(cmdline.substr(0, first)).filename() == "OlvaneWatchdog" &&
-            cmdline.substr(first + 1) == wanted) {
-            return std::atoi(entry.path().filename().c_str());
-        }
-    }
-    return std::nullopt;
 }
 
 bool eventually(const std::function<bool()>& condition) {

@@ -47,8 +47,12 @@ function(olvane_test name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300 TEST_PREFIX "${ARG_PREFIX}"
-                       PROPERTIES ${properties})
+  # An empty TEST_PREFIX warns from CMake 3.30 on: give it only when there is one.
+  set(prefix)
+  if(ARG_PREFIX)
+    set(prefix TEST_PREFIX "${ARG_PREFIX}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300 ${prefix} PROPERTIES ${properties})
   if(ARG_SCALED)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300 TEST_PREFIX "${ARG_PREFIX}Ratio1.5."
                          EXTRA_ARGS --dpi=144 PROPERTIES ${properties})

@@ -271,8 +271,8 @@ RedListItemRow::RedListItemRow(const Uuid& configId, FrictionEffectsViewModel& v
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     mainRow_ = new MainRow(*this);
-    auto* remove = new RemoveButton(*this, mainRow_);
-    connect(remove, &QAbstractButton::clicked, this, [this] {
+    removeButton_ = new RemoveButton(*this, mainRow_);
+    connect(removeButton_, &QAbstractButton::clicked, this, [this] {
         if (onRemove_) {
             onRemove_();
         }
@@ -324,7 +324,7 @@ QWidget* RedListItemRow::mainRow() const {
 }
 
 QAbstractButton* RedListItemRow::removeButton() const {
-    return mainRow_->findChild<RemoveButton*>();
+    return removeButton_;
 }
 
 std::string RedListItemRow::fallbackSymbol() const {

@@ -91,6 +91,7 @@ class RedListItemRow final : public QWidget {
     IconSources icons_;
     std::function<void()> onRemove_;
     MainRow* mainRow_;
+    RemoveButton* removeButton_ = nullptr;
     QWidget* separator_;
     RedListConfigPanel* panel_ = nullptr;
     CardEdge* edge_;

@@ -563,6 +563,16 @@ fs::path WaylandDesktop::screenshot(const std::string& name) {
     return fs::exists(file) ? file : fs::path();
 }
 
+bool WaylandDesktop::grayscaleEffectLoaded() {
+    int loaded = 0;
+    const auto read = [&loaded](sd_bus_message* reply) {
+        return sd_bus_message_read(reply, "b", &loaded) >= 0;
+    };
+    return callBus("org.kde.KWin", "/Effects", "org.kde.kwin.Effects", "isEffectLoaded", read, "s",
+                   OLVANE_KWIN_EFFECT_ID) &&
+           loaded;
+}
+
 std::optional<std::size_t> WaylandDesktop::colouredPixels(const std::string& name) {
 #ifdef OLVANE_TEST_SCREENSHOTS
     const auto file = screenshot(name);

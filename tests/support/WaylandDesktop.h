@@ -70,6 +70,8 @@ class WaylandDesktop {
 
     // What the user sees, as a PNG file; empty when it could not be had.
     std::filesystem::path screenshot(const std::string& name);
+    // KWin: whether OlvaneMac's grayscale effect is loaded.
+    bool grayscaleEffectLoaded();
     // How many pixels of what the user sees have a colour (channels more than 30 apart: more
     // than a grey's rounding), from a screenshot kept as `name`; nullopt without one.
     std::optional<std::size_t> colouredPixels(const std::string& name);

@@ -1,7 +1,8 @@
-// OlvaneMac itself in a real headless KWin (5.27 here) where its effect is installed: the filter
-// the user wants on greys the screen from the start, an allowed application in front shows in
-// colour, and the colour comes back when OlvaneMac is killed (its watchdog unloads the effect)
-// as when it ends.
+// OlvaneMac itself in a real headless KWin where its effect is installed: the filter the user
+// wants on greys the screen from the start, an allowed application in front shows in colour, and
+// the colour comes back when OlvaneMac is killed (its watchdog unloads the effect) as when it
+// ends. What KWin shows is read from its screenshots; where it has no OpenGL to take any, from
+// whether the effect is loaded.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -51,6 +52,7 @@ class KWinGrayscaleEndToEnd : public ::testing::Test {
         settings.settings().userWantsGrayscaleEnabled = true;
         settings.settings().grayscaleAllowedApps = {kAllowed};
         settings.saveSettings(false);
+        pixels_ = desktop_->colouredPixels("start").has_value();
     }
 
     std::unique_ptr<test::ChildProcess> startOlvaneMac() {
@@ -61,17 +63,30 @@ class KWinGrayscaleEndToEnd : public ::testing::Test {
         return app;
     }
     void activate(const std::string& title) {
-        desktop_->kwinScript("const w = workspace.clientList().find(w => w.caption === '" + title +
-                             "'); workspace.activeClient = w;");
+        // KWin 6 renamed its clients windows.
+        desktop_->kwinScript(
+            "const six = !!workspace.windowList; const w = (six ? "
+            "workspace.windowList() : workspace.clientList()).find(w => "
+            "w.caption === '" +
+            title +
+            "'); if (six) { workspace.activeWindow = w; } else { "
+            "workspace.activeClient = w; }");
     }
     bool grey(const std::string& name) {
-        return eventually([&] { return desktop_->colouredPixels(name) == 0u; });
+        return eventually([&] {
+            return pixels_ ? desktop_->colouredPixels(name) == 0u
+                           : desktop_->grayscaleEffectLoaded();
+        });
     }
     bool inColour(const std::string& name) {
-        return eventually([&] { return desktop_->colouredPixels(name) > kColourShown; });
+        return eventually([&] {
+            return pixels_ ? desktop_->colouredPixels(name) > kColourShown
+                           : !desktop_->grayscaleEffectLoaded();
+        });
     }
 
     std::optional<test::WaylandDesktop> desktop_;
+    bool pixels_ = false;
 };
 
 TEST_F(KWinGrayscaleEndToEnd, GreyAsWantedColourForAnAllowedApplicationAndAtTheEnd) {

@@ -86,12 +86,13 @@ DesktopGrayscale::DesktopGrayscale(const platform::Paths& paths, bool ctmOutputs
         case Switch::Simulated:
             break;
     }
-    cannotGrey_ = grayscaleSwitch().observeDelayedSwitchOn([this](const platform::Status& outcome) {
-        if (!outcome && !std::exchange(toldUser_, true)) {
-            (void)platform::os::showDesktopNotification(
-                "OlvaneMac ne peut pas passer l’écran en gris", outcome.description().text());
-        }
-    });
+    delayedSwitchOn_ =
+        grayscaleSwitch().observeDelayedSwitchOn([this](const platform::Status& outcome) {
+            if (!outcome && !std::exchange(toldUser_, true)) {
+                (void)platform::os::showDesktopNotification(
+                    "OlvaneMac ne peut pas passer l’écran en gris", outcome.description().text());
+            }
+        });
 }
 
 std::optional<std::filesystem::path> DesktopGrayscale::installedKWinEffect(

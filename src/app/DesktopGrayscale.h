@@ -65,7 +65,7 @@ class DesktopGrayscale {
     GrayscaleRoute route_;
     std::unique_ptr<platform::GrayscaleSwitch> desktop_;
     platform::sim::SimGrayscaleSwitch simulated_;
-    platform::Handle cannotGrey_;
+    platform::Handle delayedSwitchOn_;
     bool toldUser_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/ComposedText.h"
 #include "platform/Handle.h"
 #include "platform/Status.h"
 

@@ -70,10 +70,10 @@ Status KWinGrayscaleEffect::switchOn() {
         return Status::failure(ComposedText("KWin ne voit pas encore l’effet N&B d’OlvaneMac"));
     }
     // The correction an earlier version turned monochrome goes: our effect serves from now on.
+    // Lines that kwinrc's lock keeps out wait for the next switch off; the correction is
+    // unloaded all the same.
     if (earlier_.waiting()) {
-        if (auto status = earlier_.giveBack(*bus_); !status) {
-            return status;
-        }
+        (void)earlier_.giveBack(*bus_);
     }
     ComposedText error;
     const auto loaded = effectLoaded(*bus_, &error);

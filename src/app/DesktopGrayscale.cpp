@@ -97,10 +97,8 @@ DesktopGrayscale::DesktopGrayscale(const platform::Paths& paths, bool ctmOutputs
 
 std::optional<std::filesystem::path> DesktopGrayscale::installedKWinEffect(
     const std::filesystem::path& program) {
-    if (platform::liesInside(program, platform::compiledBuildTree())) {
-        return std::filesystem::path(OLVANE_KWIN_EFFECT_PACKAGE);
-    }
-    // <prefix>/lib/OlvaneMac/OlvaneMac beside <prefix>/share.
+    // <prefix>/lib/OlvaneMac/OlvaneMac beside <prefix>/share. KWin never looks into a build tree:
+    // a run from there uses the effect installed.
     const auto folder = program.parent_path();
     if (folder.filename() != "OlvaneMac" || folder.parent_path().filename() != "lib") {
         return std::nullopt;

@@ -56,8 +56,8 @@ class DesktopGrayscale {
     const GrayscaleRoute& route() const { return route_; }
     platform::GrayscaleSwitch& grayscaleSwitch();
 
-    // Where the install of the running program laid KWin's effect, or a build tree its own;
-    // nullopt when the program lies elsewhere.
+    // Where the install of the running program laid KWin's effect; nullopt for a program that
+    // was not installed so.
     static std::optional<std::filesystem::path> installedKWinEffect(
         const std::filesystem::path& program);
 

@@ -81,6 +81,15 @@ TEST(DesktopGrayscaleTest, ChoiceAtStart) {
     }
 }
 
+// Where the install laid KWin's effect: beside <prefix>/lib/OlvaneMac only.
+TEST(DesktopGrayscaleTest, TheEffectInstalledBesideTheProgram) {
+    EXPECT_EQ(DesktopGrayscale::installedKWinEffect("/opt/x/lib/OlvaneMac/OlvaneMac"),
+              std::filesystem::path("/opt/x/share/kwin/effects") / OLVANE_KWIN_EFFECT_ID);
+    EXPECT_EQ(DesktopGrayscale::installedKWinEffect("/opt/OlvaneMac/OlvaneMac"), std::nullopt);
+    EXPECT_EQ(DesktopGrayscale::installedKWinEffect("/home/u/build/src/ui/shell/OlvaneMac"),
+              std::nullopt);
+}
+
 // What the session bus says, through stand-ins on a private bus.
 TEST(DesktopGrayscaleTest, SessionBusIsAsked) {
     test::TempHome home;

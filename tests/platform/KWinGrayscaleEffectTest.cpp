@@ -101,6 +101,15 @@ TEST_F(KWinGrayscaleEffectTest, SaysWhenTheScreenCannotTurnGrey) {
         ASSERT_TRUE(effect.load());
         EXPECT_FALSE(run(effect));
         EXPECT_NE(lastOutcome().find("n’est pas installé"), std::string::npos) << lastOutcome();
+
+        // Installed under a prefix KWin does not read.
+        const auto prefix = home_.root() / "opt" / "share" / "kwin" / "effects";
+        layPackage(prefix);
+        Effect installedAside(home_.paths(), &loop_, nullptr, prefix / Effect::kEffectId);
+        ASSERT_TRUE(installedAside.load());
+        EXPECT_FALSE(run(installedAside));
+        EXPECT_NE(lastOutcome().find("où KWin ne le cherche pas"), std::string::npos)
+            << lastOutcome();
     }
     layPackage(usersEffects());
     {

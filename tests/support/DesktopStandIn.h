@@ -16,9 +16,13 @@ class DesktopStandIn {
     // KWin: it states `version` in its support information and writes one line to its standard
     // output for each effect call and each notice of a kwinrc change ("loadEffect
     // colorblindnesscorrection", "kwinrc changed: Effect-…: Mode,Intensity"). `effectLoaded`:
-    // the effect is loaded from the start, as the user's own.
+    // the colour-blindness correction is loaded from the start, as the user's own. It knows the
+    // scripted effects that have a folder in `scriptedEffects` when asked, and applies them when
+    // `scriptedSupported`.
     static std::unique_ptr<DesktopStandIn> kwin(const std::string& version,
-                                                bool effectLoaded = false);
+                                                bool effectLoaded = false,
+                                                const std::filesystem::path& scriptedEffects = {},
+                                                bool scriptedSupported = true);
     // Only GNOME Shell's name.
     static std::unique_ptr<DesktopStandIn> gnomeShell();
     // A StatusNotifier tray whose host is there; writes "item SERVICE" for each icon registered,

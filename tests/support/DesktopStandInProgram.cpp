@@ -1,6 +1,8 @@
-// Stand-ins for the desktops on the session bus. "olvane-desktop-stand-in kwin VERSION [--loaded]"
-// is KWin: it states VERSION in its support information, answers the effect calls, and writes
-// one line for each effect call and each kwinrc change notice. "olvane-desktop-stand-in
+// Stand-ins for the desktops on the session bus. "olvane-desktop-stand-in kwin VERSION [--loaded]
+// [--effects DIR [--unsupported]]" is KWin: it states VERSION in its support information, answers
+// the effect calls, and writes one line for each effect call and each kwinrc change notice. It
+// knows the colour-blindness correction, and the scripted effects that have a folder in DIR at the
+// moment it is asked, which it applies unless --unsupported. "olvane-desktop-stand-in
 // gnome-shell" only owns GNOME Shell's name. "olvane-desktop-stand-in status-notifier-watcher"
 // is a StatusNotifier tray with its host: it writes "item SERVICE" for each icon registered and
 // "gone SERVICE" when its service leaves the bus, and, as a host would, takes commands on its
@@ -16,6 +18,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -26,6 +29,20 @@ namespace {
 
 std::string version;
 std::set<std::string> loaded;
+std::filesystem::path scriptedEffects;
+bool scriptedSupported = true;
+
+constexpr const char* kBuiltIn = "colorblindnesscorrection";
+
+bool known(const std::string& name) {
+    std::error_code ec;
+    return name == kBuiltIn ||
+           (!scriptedEffects.empty() && std::filesystem::is_directory(scriptedEffects / name, ec));
+}
+
+bool supported(const std::string& name) {
+    return loaded.contains(name) || (known(name) && (name == kBuiltIn || scriptedSupported));
+}
 
 int supportInformation(sd_bus_message* call, void*, sd_bus_error*) {
     const std::string text =
@@ -44,9 +61,12 @@ int effectCall(sd_bus_message* call, void*, sd_bus_error*) {
     if (member == "isEffectLoaded") {
         return sd_bus_reply_method_return(call, "b", loaded.contains(name));
     }
+    if (member == "isEffectSupported") {
+        return sd_bus_reply_method_return(call, "b", supported(name));
+    }
     std::cout << member << " " << name << std::endl;
     if (member == "loadEffect") {
-        const bool added = loaded.insert(name).second;
+        const bool added = supported(name) && loaded.insert(name).second;
         return sd_bus_reply_method_return(call, "b", added);
     }
     if (member == "unloadEffect") {
@@ -85,8 +105,24 @@ const sd_bus_vtable kKWin[] = {
     SD_BUS_VTABLE_END,
 };
 
+int listOfEffects(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
+                  sd_bus_error*) {
+    std::set<std::string> names{kBuiltIn};
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(scriptedEffects, ec)) {
+        names.insert(entry.path().filename().string());
+    }
+    int status = sd_bus_message_open_container(reply, 'a', "s");
+    for (const auto& name : names) {
+        status = status < 0 ? status : sd_bus_message_append(reply, "s", name.c_str());
+    }
+    return status < 0 ? status : sd_bus_message_close_container(reply);
+}
+
 const sd_bus_vtable kEffects[] = {
     SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("listOfEffects", "as", listOfEffects, 0, 0),
+    SD_BUS_METHOD("isEffectSupported", "s", "b", effectCall, 0),
     SD_BUS_METHOD("loadEffect", "s", "b", effectCall, 0),
     SD_BUS_METHOD("unloadEffect", "s", "", effectCall, 0),
     SD_BUS_METHOD("reconfigureEffect", "s", "", effectCall, 0),
@@ -242,8 +278,15 @@ int main(int argc, char** argv) {
     }
     if (kwin) {
         version = argv[2];
-        if (argc > 3 && std::string(argv[3]) == "--loaded") {
-            loaded.insert("colorblindnesscorrection");
+        for (int i = 3; i < argc; ++i) {
+            const std::string option = argv[i];
+            if (option == "--loaded") {
+                loaded.insert(kBuiltIn);
+            } else if (option == "--effects" && i + 1 < argc) {
+                scriptedEffects = argv[++i];
+            } else if (option == "--unsupported") {
+                scriptedSupported = false;
+            }
         }
         if (!serveKWin(bus)) {
             return 1;

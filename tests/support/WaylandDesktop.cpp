@@ -6,6 +6,7 @@
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -298,6 +299,15 @@ bool WaylandDesktop::startKWin() {
     if (copied) {
         why_ = "kwin_wayland ne se copie pas";
         return false;
+    }
+    if (options_.grayscaleEffect) {
+        const auto effects = home_.paths().dataHome() / "kwin" / "effects";
+        fs::create_directories(effects);
+        fs::copy(OLVANE_KWIN_EFFECT_PACKAGE, effects / OLVANE_KWIN_EFFECT_ID,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    if (options_.forceEffects) {
+        setEnvironment("KWIN_EFFECTS_FORCE_ANIMATIONS", "1");
     }
     setEnvironment("KWIN_COMPOSE", "O2");
     setEnvironment("KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1");
@@ -638,6 +648,41 @@ fs::path WaylandDesktop::screenshot(const std::string& name) {
         return {};
     }
     return fs::exists(file) ? file : fs::path();
+}
+
+bool WaylandDesktop::grayscaleEffectLoaded() {
+    int loaded = 0;
+    const auto read = [&loaded](sd_bus_message* reply) {
+        return sd_bus_message_read(reply, "b", &loaded) >= 0;
+    };
+    return callBus("org.kde.KWin", "/Effects", "org.kde.kwin.Effects", "isEffectLoaded", read, "s",
+                   OLVANE_KWIN_EFFECT_ID) &&
+           loaded;
+}
+
+std::optional<std::size_t> WaylandDesktop::colouredPixels(const std::string& name) {
+#ifdef OLVANE_TEST_SCREENSHOTS
+    const auto file = screenshot(name);
+    QImage image;
+    if (file.empty() || !image.load(QString::fromStdString(file.string()))) {
+        return std::nullopt;
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    std::size_t coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int r = qRed(line[x]);
+            const int g = qGreen(line[x]);
+            const int b = qBlue(line[x]);
+            coloured += std::max({r, g, b}) - std::min({r, g, b}) > 30 ? 1 : 0;
+        }
+    }
+    return coloured;
+#else
+    (void)name;
+    return std::nullopt;
+#endif
 }
 
 // KWin's picture of its whole workspace comes as raw pixels down a pipe, beside its reply.

@@ -35,6 +35,10 @@ class WaylandDesktop {
         std::filesystem::path companionProgram{};
         // GNOME: the system's AppIndicator extension enabled too, when installed.
         bool appIndicator = false;
+        // KWin: OlvaneMac's grayscale effect laid in the user's data folder before KWin starts.
+        bool grayscaleEffect = false;
+        // KWin: its scripted effects applied on the software renderer here, as a GPU allows.
+        bool forceEffects = false;
     };
     // The AppIndicator extension installed for GNOME Shell, its UUID; empty without one.
     static std::string appIndicatorExtension();
@@ -79,6 +83,11 @@ class WaylandDesktop {
 
     // What the user sees, as a PNG file; empty when it could not be had.
     std::filesystem::path screenshot(const std::string& name);
+    // KWin: whether OlvaneMac's grayscale effect is loaded.
+    bool grayscaleEffectLoaded();
+    // How many pixels of what the user sees have a colour (channels more than 30 apart: more
+    // than a grey's rounding), from a screenshot kept as `name`; nullopt without one.
+    std::optional<std::size_t> colouredPixels(const std::string& name);
 
   private:
     bool startGnomeShell();

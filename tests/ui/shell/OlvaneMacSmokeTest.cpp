@@ -388,7 +388,7 @@ TEST(OlvaneMacSmoke, AStartWithTheFilterOffGivesBackTheZoomARunKilledWithItsWatc
     ASSERT_TRUE(app.waitForStderr("App: Initialisation terminée", test::kPatience))
         << app.stderrSoFar();
     EXPECT_NE(app.stderrSoFar().find("GrayscaleFilter: N&B du bureau laissé par une exécution "
-                                     "précédente : réglages de l’utilisateur remis"),
+                                     "précédente : réglages du bureau de l’utilisateur remis"),
               std::string::npos)
         << app.stderrSoFar();
     EXPECT_EQ(magnifier("mag-factor"), "3.5");

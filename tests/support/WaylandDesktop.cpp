@@ -58,16 +58,40 @@ bool runToEnd(const fs::path& program, const std::vector<std::string>& arguments
     return ended && ended->exited && ended->code == 0;
 }
 
+// GNOME Shell 45 and later load extensions as ES modules, and refuse those written before.
+constexpr int kFirstModulesShell = 45;
+
+// The installed Shell's major version, 0 when it cannot tell.
+int gnomeShellMajor() {
+    static const int major = [] {
+        ChildProcess shell("/usr/bin/gnome-shell", {"--version"});
+        std::smatch version;
+        const auto said = shell.readStdoutToEnd(kPatience);
+        return std::regex_search(said, version, std::regex("([0-9]+)\\.[0-9]+"))
+                   ? std::stoi(version[1])
+                   : 0;
+    }();
+    return major;
+}
+
 // The test's own extension: the Shell's unsafe mode, for Eval.
 void installUnsafeHelper(const fs::path& extensions) {
     const auto folder = extensions / kUnsafeHelper;
+    const int major = gnomeShellMajor();
     writeText(folder / "metadata.json",
               std::string(R"({"uuid": ")") + kUnsafeHelper +
                   R"(", "name": "unsafe mode for tests", "description": "tests only", )"
-                  R"("shell-version": ["43", "44"]})");
+                  R"("shell-version": [")" +
+                  std::to_string(major) + "\"]}");
+    const std::string enable = "enable() { global.context.unsafe_mode = true; }";
+    const std::string disable = "disable() { global.context.unsafe_mode = false; }";
     writeText(folder / "extension.js",
-              "function init() { return { enable() { global.context.unsafe_mode = true; }, "
-              "disable() { global.context.unsafe_mode = false; } }; }\n");
+              major >= kFirstModulesShell
+                  ? "import {Extension} from "
+                    "'resource:///org/gnome/shell/extensions/extension.js';\n"
+                    "export default class UnsafeMode extends Extension { " +
+                        enable + " " + disable + " }\n"
+                  : "function init() { return { " + enable + ", " + disable + " }; }\n");
 }
 
 // `use` on a connection of its own to the session bus of the moment.
@@ -110,6 +134,13 @@ std::string WaylandDesktop::appIndicatorExtension() {
     }
     return {};
 }
+
+#ifdef OLVANE_GNOME_EXTENSION_FLAVOURS
+fs::path WaylandDesktop::companionExtensionFlavour() {
+    return fs::path(OLVANE_GNOME_EXTENSION_FLAVOURS) /
+           (gnomeShellMajor() >= kFirstModulesShell ? "modules" : "legacy");
+}
+#endif
 
 bool WaylandDesktop::installed(Kind kind) {
     return fs::exists(kind == Kind::gnomeShell ? "/usr/bin/gnome-shell" : "/usr/bin/kwin_wayland");
@@ -206,7 +237,7 @@ bool WaylandDesktop::startGnomeShell() {
     if (options_.companionExtension) {
         const auto folder = extensions / OLVANE_GNOME_EXTENSION_UUID;
         fs::create_directories(folder);
-        const fs::path flavour = fs::path(OLVANE_GNOME_EXTENSION_FLAVOURS) / "legacy";
+        const auto flavour = companionExtensionFlavour();
         fs::copy_file(flavour / "extension.js", folder / "extension.js");
         // Installed for the test's own program, which stands for OlvaneMac.
         auto metadata = platform::readWholeFile(flavour / "metadata.json").value_or("");

@@ -50,12 +50,26 @@ class WaylandDesktop {
 
     // Whether the compositor is installed at all.
     static bool installed(Kind kind);
+#ifdef OLVANE_GNOME_EXTENSION_FLAVOURS
+    // OlvaneMac's extension as built, in the flavour the installed GNOME Shell loads.
+    static std::filesystem::path companionExtensionFlavour();
+#endif
     // False when the compositor could not be started: `why` says why.
-    bool ready() const { return ready_; }
-    const std::string& why() const { return why_; }
-    Kind kind() const { return options_.kind; }
-    const TempHome& home() const { return home_; }
-    pid_t compositorPid() const { return compositor_ ? compositor_->pid() : -1; }
+    bool ready() const {
+        return ready_;
+    }
+    const std::string& why() const {
+        return why_;
+    }
+    Kind kind() const {
+        return options_.kind;
+    }
+    const TempHome& home() const {
+        return home_;
+    }
+    pid_t compositorPid() const {
+        return compositor_ ? compositor_->pid() : -1;
+    }
 
     // GNOME Shell: the value of a JavaScript expression, as org.gnome.Shell.Eval gives it (the
     // test's own extension turns the Shell's unsafe mode on); nullopt when it threw.

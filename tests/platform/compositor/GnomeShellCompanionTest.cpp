@@ -1,6 +1,6 @@
-// The companion inside a real headless GNOME Shell 43, its extension as the install puts it in
-// place, with native Wayland GTK windows and an Xwayland one: what OlvaneMac's workspace and
-// window server see of them.
+// The companion inside a real headless GNOME Shell (43 or 48), its extension as the install
+// puts it in place, with native Wayland GTK windows and an Xwayland one: what OlvaneMac's
+// workspace and window server see of them.
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
 

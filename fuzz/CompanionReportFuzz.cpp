@@ -1,7 +1,8 @@
 // Arbitrary bytes as a compositor companion's report of the windows. A report that is taken
 // holds only windows OlvaneMac can place: a name, finite coordinates within bounds, a size that
 // is never negative, a process identifier that is positive when given; a report refused says
-// why. The pointer's position is finite when taken.
+// why. The pointer's position is finite when taken, so are the icon's place, never negative in
+// size, and a press's, of the first or third button.
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -36,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const auto at = olvane::platform::os::parseCompanionPointer(text)) {
         check(std::isfinite(at->x) && std::isfinite(at->y));
+    }
+    if (const auto icon = olvane::platform::os::parseCompanionIcon(text)) {
+        check(finite(icon->area) && icon->area.width >= 0 && icon->area.height >= 0);
+    }
+    if (const auto press = olvane::platform::os::parseCompanionPress(text)) {
+        check(std::isfinite(press->at.x) && std::isfinite(press->at.y));
+        check(press->button == 1 || press->button == 3);
     }
     return 0;
 }

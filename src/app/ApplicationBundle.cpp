@@ -78,6 +78,10 @@ void ApplicationBundle::addInstalledBeside(const fs::path& folder) {
         items_.push_back(extension);
         gnomeExtension_ = extension;
     }
+    if (const auto effect = share / "kwin" / "effects" / OLVANE_KWIN_EFFECT_ID;
+        platform::existsAtPath(effect)) {
+        items_.push_back(effect);
+    }
 }
 
 ApplicationBundle ApplicationBundle::locate(const fs::path& program,

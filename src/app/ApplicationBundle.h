@@ -14,7 +14,8 @@ namespace olvane {
 // platform the application is an AppImage, a folder of its own named "OlvaneMac", or our four
 // programs side by side in a shared folder; its desktop entry in the user's data folder goes
 // with it. A folder installed as `<prefix>/lib/OlvaneMac` takes along what the install put
-// beside it under the prefix: its desktop entry, its icons and its GNOME Shell extension.
+// beside it under the prefix: its desktop entry, its icons, its GNOME Shell extension and its
+// KWin effect.
 class ApplicationBundle {
   public:
     // `program`: the running executable; `appImage`: the AppImage it runs from, if any.

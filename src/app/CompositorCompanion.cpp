@@ -131,6 +131,9 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
     pointer_ = std::make_unique<platform::os::CompanionPointer>(loop_, *link_, *windows_,
                                                                 fallbacks.pointer);
     stacking_ = std::make_unique<platform::os::CompanionStacking>(*link_, *windows_);
+    presses_ = std::make_unique<platform::os::CompanionPointerPresses>(*link_, *windows_,
+                                                                       fallbacks.presses);
+    statusIcon_ = std::make_unique<platform::os::CompanionStatusIcon>(*link_, *windows_);
     companionWatch_ = link_->observeCompanion([this] { companionChanged(); });
     socketHeld_ = link_->observeSocketHeld([this] { socketWasHeld(); });
     if (link_->socketHeld()) {
@@ -149,6 +152,8 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
             [this, name](sd_bus_message* reply, const platform::ComposedText&) {
                 if (reply) {
                     compositorAppeared(name);
+                } else if (name == "org.gnome.Shell") {
+                    statusIcon_->setExpected(false);
                 }
             },
             "s", name.c_str());
@@ -166,6 +171,7 @@ std::string CompositorCompanion::description() const {
 
 void CompositorCompanion::compositorAppeared(const std::string& name) {
     if (name == "org.kde.KWin" && !kwinScript_) {
+        statusIcon_->setExpected(false);
         log().info("Session KDE Wayland : chargement du script compagnon de KWin");
         kwinScript_ = std::make_unique<platform::os::KWinCompanionScript>(
             *bus_, paths_.runtimeFolder() / "kwin-companion.js");
@@ -200,6 +206,8 @@ void CompositorCompanion::companionChanged() {
         kwinScript_->reload();
     }
     if (gnomeShell_) {
+        // An extension switched off and on again (the screen locked) comes back at once.
+        statusIcon_->setExpected(true);
         gnomeCheckLater_ = loop_.after(kGnomeAttachWait, [this] { checkGnomeExtension(); });
     }
 }
@@ -224,6 +232,7 @@ void CompositorCompanion::checkGnomeExtension() {
     if (link_->companion()) {
         return;
     }
+    statusIcon_->setExpected(false);
     if (link_->socketHeld()) {
         log().notice("%{public}s", kSocketHeldAdvice);
         tellUser(kSocketHeldAdvice);

@@ -13,7 +13,9 @@
 #include "platform/linux/AsyncBus.h"
 #include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionPointer.h"
+#include "platform/linux/compositor/CompanionPointerPresses.h"
 #include "platform/linux/compositor/CompanionStacking.h"
+#include "platform/linux/compositor/CompanionStatusIcon.h"
 #include "platform/linux/compositor/CompanionWindowServer.h"
 #include "platform/linux/compositor/CompanionWindows.h"
 #include "platform/linux/compositor/CompanionWorkspace.h"
@@ -35,6 +37,7 @@ class CompositorCompanion {
         platform::Workspace* workspace = nullptr;
         platform::WindowServer* windowServer = nullptr;
         platform::PointerLocation* pointer = nullptr;
+        platform::PointerPresses* presses = nullptr;
         // What the X server holds of an Xwayland window's program, to name it as the X11
         // view does.
         platform::os::CompanionWorkspace::X11WindowNames x11WindowNames;
@@ -52,6 +55,10 @@ class CompositorCompanion {
     platform::Workspace& workspace() { return *workspace_; }
     platform::WindowServer& windowServer() { return *windowServer_; }
     platform::PointerLocation& pointer() { return *pointer_; }
+    // The session's mouse-downs, native windows' too.
+    platform::PointerPresses& presses() { return *presses_; }
+    // OlvaneMac's icon in GNOME Shell's top bar.
+    platform::StatusIcon& statusIcon() { return *statusIcon_; }
     platform::os::CompanionLink& link() { return *link_; }
     platform::os::CompanionWindows& windows() { return *windows_; }
     // Keeps the fogs over native windows under KWin.
@@ -79,6 +86,8 @@ class CompositorCompanion {
     std::unique_ptr<platform::os::CompanionWorkspace> workspace_;
     std::unique_ptr<platform::os::CompanionWindowServer> windowServer_;
     std::unique_ptr<platform::os::CompanionPointer> pointer_;
+    std::unique_ptr<platform::os::CompanionPointerPresses> presses_;
+    std::unique_ptr<platform::os::CompanionStatusIcon> statusIcon_;
     std::unique_ptr<platform::os::CompanionStacking> stacking_;
     std::unique_ptr<platform::os::KWinCompanionScript> kwinScript_;
     bool gnomeShell_ = false;

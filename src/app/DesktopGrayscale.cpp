@@ -1,14 +1,18 @@
 #include "app/DesktopGrayscale.h"
 
+#include <utility>
+
+#include "platform/RunningProgram.h"
+#include "platform/linux/DesktopNotification.h"
 #include "platform/linux/GSettingsKeys.h"
 #include "platform/linux/GnomeZoomSwitch.h"
-#include "platform/linux/KWinColourFilterSwitch.h"
+#include "platform/linux/KWinGrayscaleEffect.h"
 #include "platform/linux/SessionBus.h"
 
 namespace olvane {
 namespace {
 
-using platform::os::KWinColourFilterSwitch;
+using platform::os::KWinGrayscaleEffect;
 using Display = GrayscaleRoute::Display;
 using Switch = GrayscaleRoute::Switch;
 
@@ -21,7 +25,7 @@ GrayscaleDesktop lookAtSession(bool ctmOutputs) {
     const auto bus = platform::os::SessionBus::open();
     if (bus) {
         desktop.gnomeShell = bus->hasOwner("org.gnome.Shell");
-        desktop.kwin = KWinColourFilterSwitch::runningVersion(*bus);
+        desktop.kwin = platform::os::KWinVersion::running(*bus);
     }
     // Only the Shell's zoom needs them: elsewhere GSettings is never loaded.
     if (desktop.gnomeShell) {
@@ -42,20 +46,12 @@ GrayscaleRoute GrayscaleRoute::choose(const GrayscaleDesktop& desktop) {
         return {Display::RandrCtm, Switch::GnomeZoom,
                 "zoom d’accessibilité de GNOME Shell, à saturation nulle" + reserve};
     }
-    const bool kwinHasMode =
-        desktop.kwin && *desktop.kwin >= KWinColourFilterSwitch::kFirstWithMonochrome;
-    if (kwinHasMode) {
-        return {Display::RandrCtm, Switch::KWinColourFilter,
-                "effet de correction des couleurs de KWin " + ComposedText(desktop.kwin->text()) +
-                    ", mode monochrome" + reserve};
+    if (desktop.kwin) {
+        return {Display::RandrCtm, Switch::KWinEffect,
+                "effet N&B d’OlvaneMac dans KWin " + ComposedText(desktop.kwin->text()) + reserve};
     }
     if (desktop.ctmOutputs) {
         return {display, Switch::Simulated, "simulés : la propriété CTM sert"};
-    }
-    if (desktop.kwin) {
-        return {Display::RandrCtm, Switch::Unavailable,
-                "aucun : KWin " + ComposedText(desktop.kwin->text()) +
-                    " n’a pas de mode monochrome (6.6 requis)" + kNeverGrey};
     }
     if (desktop.gnomeShell && !desktop.gsettingsModuleFailure.empty()) {
         return {
@@ -79,8 +75,9 @@ DesktopGrayscale::DesktopGrayscale(const platform::Paths& paths, bool ctmOutputs
             desktop_ = std::make_unique<platform::os::GnomeZoomSwitch>(
                 paths, platform::os::GnomeZoomSwitch::MainContext::RunElsewhere, &files);
             break;
-        case Switch::KWinColourFilter:
-            desktop_ = std::make_unique<KWinColourFilterSwitch>(paths, &loop, &files);
+        case Switch::KWinEffect:
+            desktop_ = std::make_unique<KWinGrayscaleEffect>(
+                paths, &loop, &files, installedKWinEffect(platform::runningProgram()));
             break;
         case Switch::Unavailable:
             simulated_.setLoadable(false);
@@ -89,6 +86,25 @@ DesktopGrayscale::DesktopGrayscale(const platform::Paths& paths, bool ctmOutputs
         case Switch::Simulated:
             break;
     }
+    delayedSwitchOn_ =
+        grayscaleSwitch().observeDelayedSwitchOn([this](const platform::Status& outcome) {
+            if (!outcome && !std::exchange(toldUser_, true)) {
+                (void)platform::os::showDesktopNotification(
+                    "OlvaneMac ne peut pas passer l’écran en gris", outcome.description().text());
+            }
+        });
+}
+
+std::optional<std::filesystem::path> DesktopGrayscale::installedKWinEffect(
+    const std::filesystem::path& program) {
+    // <prefix>/lib/OlvaneMac/OlvaneMac beside <prefix>/share. KWin never looks into a build tree:
+    // a run from there uses the effect installed.
+    const auto folder = program.parent_path();
+    if (folder.filename() != "OlvaneMac" || folder.parent_path().filename() != "lib") {
+        return std::nullopt;
+    }
+    return folder.parent_path().parent_path() / "share" / "kwin" / "effects" /
+           KWinGrayscaleEffect::kEffectId;
 }
 
 platform::GrayscaleSwitch& DesktopGrayscale::grayscaleSwitch() {

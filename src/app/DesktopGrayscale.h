@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,7 @@ struct GrayscaleRoute {
     // The framebuffer path goes through the RandR CTM device whenever the simulated display does
     // not serve; without a CTM its probe fails, and the desktop's switch takes over.
     enum class Display : std::uint8_t { RandrCtm, Simulated };
-    enum class Switch : std::uint8_t { GnomeZoom, KWinColourFilter, Simulated, Unavailable };
+    enum class Switch : std::uint8_t { GnomeZoom, KWinEffect, Simulated, Unavailable };
 
     Display display = Display::Simulated;
     Switch desktopSwitch = Switch::Simulated;
@@ -40,9 +41,11 @@ struct GrayscaleRoute {
     static GrayscaleRoute choose(const GrayscaleDesktop& desktop);
 };
 
-// The desktop's own grayscale switch for this run: GNOME's zoom, KWin's colour filter, or the
-// simulated one. Even while a CTM serves the filter, a desktop switch stays chosen, so that the
-// forced reset after a crash still gives back a screen that an earlier run left grey.
+// The desktop's own grayscale switch for this run: GNOME's zoom, OlvaneMac's effect in KWin, or
+// the simulated one. Even while a CTM serves the filter, a desktop switch stays chosen, so that
+// the forced reset after a crash still gives back a screen that an earlier run left grey. Where
+// the switch finds that the screen cannot turn grey at all, the user is told once, in a desktop
+// notification.
 class DesktopGrayscale {
   public:
     // Looks at the session bus and the installed schemas. The loop and the file watcher let the
@@ -53,10 +56,17 @@ class DesktopGrayscale {
     const GrayscaleRoute& route() const { return route_; }
     platform::GrayscaleSwitch& grayscaleSwitch();
 
+    // Where the install of the running program laid KWin's effect; nullopt for a program that
+    // was not installed so.
+    static std::optional<std::filesystem::path> installedKWinEffect(
+        const std::filesystem::path& program);
+
   private:
     GrayscaleRoute route_;
     std::unique_ptr<platform::GrayscaleSwitch> desktop_;
     platform::sim::SimGrayscaleSwitch simulated_;
+    platform::Handle delayedSwitchOn_;
+    bool toldUser_ = false;
 };
 
 }  // namespace olvane

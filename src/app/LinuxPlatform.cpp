@@ -1,7 +1,6 @@
 #include "app/LinuxPlatform.h"
 
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,17 +19,6 @@ std::string missingInputSources() {
                                   : "pas de serveur X (DISPLAY absent)";
 }
 
-std::vector<platform::SystemTray*> presentTrays(
-    std::initializer_list<platform::SystemTray*> trays) {
-    std::vector<platform::SystemTray*> present;
-    for (auto* tray : trays) {
-        if (tray) {
-            present.push_back(tray);
-        }
-    }
-    return present;
-}
-
 }  // namespace
 
 LinuxPlatform::LinuxPlatform(platform::RunLoop& loop, platform::Paths paths,
@@ -47,7 +35,9 @@ LinuxPlatform::LinuxPlatform(platform::RunLoop& loop, platform::Paths paths,
       x11Presses_(platform::os::X11PointerPresses::create(loop)),
       xembedTray_(platform::os::XEmbedSystemTray::create(loop)),
       statusNotifierHost_(platform::os::StatusNotifierHost::create(loop)),
-      systemTray_(presentTrays({xembedTray_.get(), statusNotifierHost_.get()})),
+      statusNotifierItem_(statusNotifierHost_ ? std::make_unique<platform::os::StatusNotifierItem>(
+                                                    loop, *statusNotifierHost_)
+                                              : nullptr),
       accessibilityTrust_([this] { return x11Keys_ ? std::string() : missingInputSources(); },
                           [](const std::string& missing) {
                               Logger::app().notice("Touches du clavier inobservables : %{public}s",
@@ -66,6 +56,7 @@ LinuxPlatform::LinuxPlatform(platform::RunLoop& loop, platform::Paths paths,
            .windowServer = x11Workspace_ && x11Windows_ ? x11Windows_.get() : nullptr,
            .pointer = x11Pointer_ ? static_cast<platform::PointerLocation*>(x11Pointer_.get())
                                   : &pointerInput_.eventTap(),
+           .presses = x11Presses_.get(),
            .x11WindowNames = x11WindowNames()})),
 #endif
       fogWindows_(fogWindowsOver(effectWindows.fog ? *effectWindows.fog : simulatedFogWindows_)),
@@ -132,6 +123,28 @@ platform::ComposedText LinuxPlatform::fogChoice() const {
     }
 #endif
     return "fenêtres Qt";
+}
+
+platform::ComposedText LinuxPlatform::trayChoice(const char* trays) const {
+#if OLVANE_HAVE_COMPANION
+    if (companion_) {
+        return "barre du haut de GNOME Shell, par son extension, tant qu’elle est là ; sinon " +
+               platform::ComposedText(trays);
+    }
+#endif
+    return trays;
+}
+
+platform::ComposedText LinuxPlatform::pressesChoice() const {
+    const char* x11 = x11Presses_ ? "XInput2 (boutons bruts)" : "ceux de l’application seulement";
+#if OLVANE_HAVE_COMPANION
+    if (companion_) {
+        return "ceux que voit GNOME Shell par son extension ; sous KWin, l’activation d’une autre "
+               "fenêtre et " +
+               platform::ComposedText(x11);
+    }
+#endif
+    return x11;
 }
 
 platform::ComposedText LinuxPlatform::windowsChoice() const {
@@ -203,7 +216,25 @@ platform::CompositorStacking* LinuxPlatform::compositorStacking() {
     return nullptr;
 }
 
+std::vector<platform::StatusIcon*> LinuxPlatform::statusIconPlaces() {
+    std::vector<platform::StatusIcon*> places;
+#if OLVANE_HAVE_COMPANION
+    if (companion_) {
+        places.push_back(&companion_->statusIcon());
+    }
+#endif
+    if (statusNotifierItem_) {
+        places.push_back(statusNotifierItem_.get());
+    }
+    return places;
+}
+
 platform::PointerPresses& LinuxPlatform::pointerPresses() {
+#if OLVANE_HAVE_COMPANION
+    if (companion_) {
+        return companion_->presses();
+    }
+#endif
     if (x11Presses_) {
         return *x11Presses_;
     }
@@ -227,9 +258,8 @@ void LinuxPlatform::logChoices() {
         {"raccourcis clavier", x11Keys_ ? "XInput2 (touches brutes) et état XKB"
                                         : "simulés : " + ComposedText(missingInputSources())},
         {"applications et fenêtres", windowsChoice()},
-        {"zone de notification", trays},
-        {"clics hors du panneau d’extension",
-         x11Presses_ ? "XInput2 (boutons bruts)" : "ceux de l’application seulement"},
+        {"zone de notification", trayChoice(trays)},
+        {"clics hors du popover et du panneau d’extension", pressesChoice()},
         {"pointeur et défilement (Tortue)", ComposedText(pointerInput_.description())},
         {"voiles de Buée", fogChoice()},
         {"pointeur de la Buée",

@@ -7,7 +7,6 @@
 #endif
 #include "app/PlatformBackends.h"
 #include "app/PointerInputChoice.h"
-#include "platform/AnySystemTray.h"
 #include "platform/CompositorStacking.h"
 #include "platform/LoopFrameClock.h"
 #include "platform/linux/DaemonProcesses.h"
@@ -20,6 +19,7 @@
 #include "platform/linux/PidfdProcessWatcher.h"
 #include "platform/linux/RandrCtmDevice.h"
 #include "platform/linux/StatusNotifierHost.h"
+#include "platform/linux/StatusNotifierItem.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/SystemctlServiceManager.h"
 #include "platform/linux/X11KeyEventSource.h"
@@ -62,14 +62,20 @@ class LinuxPlatform {
     platform::PointerPresses& pointerPresses();
     // Where the compositor's companion keeps the fogs over native windows; null without one.
     platform::CompositorStacking* compositorStacking();
-    // The trays the status icon may go in, X11's and the StatusNotifier one.
-    platform::SystemTray& systemTray() { return systemTray_; }
+    // Where the menu-bar icon may go, the preferred first: the compositor's own bar (GNOME
+    // Shell's, through its companion), then a StatusNotifier host. X11's tray comes last, through
+    // the interface's own icon.
+    std::vector<platform::StatusIcon*> statusIconPlaces();
+    // X11's system tray; null without an X server that has XFixes.
+    platform::SystemTray* xembedTray() { return xembedTray_.get(); }
 
     void logChoices();
 
   private:
     platform::ComposedText displayChoice() const;
     platform::ComposedText windowsChoice() const;
+    platform::ComposedText trayChoice(const char* trays) const;
+    platform::ComposedText pressesChoice() const;
     platform::ComposedText fogChoice() const;
 #if OLVANE_HAVE_COMPANION
     platform::os::CompanionWorkspace::X11WindowNames x11WindowNames();
@@ -102,7 +108,8 @@ class LinuxPlatform {
     // Each null where it cannot be watched (no X server with XFixes; no session bus).
     std::unique_ptr<platform::os::XEmbedSystemTray> xembedTray_;
     std::unique_ptr<platform::os::StatusNotifierHost> statusNotifierHost_;
-    platform::AnySystemTray systemTray_;
+    // Null without a StatusNotifier host to watch.
+    std::unique_ptr<platform::os::StatusNotifierItem> statusNotifierItem_;
     platform::os::InputAccessTrust accessibilityTrust_;
     platform::os::PidfdProcessWatcher processes_;
     // Null without an X server and an EWMH window manager: the simulated ones serve.

@@ -57,8 +57,8 @@ void AccessibilityBridge::resetLeftoverGrayscale() {
         return;
     }
     if (setGrayscaleEnabled(false)) {
-        Logger::grayscaleFilter().info(
-            "N&B du bureau laissé par une exécution précédente : réglages de l’utilisateur remis");
+        Logger::grayscaleFilter().info("N&B du bureau laissé par une exécution précédente : %s",
+                                       platform::ComposedText(switch_.givenBackText(true)));
     }
 }
 

@@ -28,6 +28,11 @@ class AccessibilityBridge {
     platform::Handle observeSwitchOffElsewhere(std::function<void()> onSwitchedOff) {
         return switch_.observeSwitchOffElsewhere(std::move(onSwitchedOff));
     }
+    // A switch on that failed for now ends later: grey after all, or never here (why).
+    platform::Handle observeDelayedSwitchOn(
+        std::function<void(const platform::Status& outcome)> onOutcome) {
+        return switch_.observeDelayedSwitchOn(std::move(onOutcome));
+    }
     // True when the process is trusted, optionally after asking the desktop to prompt.
     bool checkAccessibilityPermissions(bool prompt);
 

@@ -60,6 +60,8 @@ GrayscaleFilterService::GrayscaleFilterService(Collaborators c)
     setupFastUserSwitchingObservers();
     desktopSwitchedOff_ =
         c.accessibility.observeSwitchOffElsewhere([this] { desktopSwitchedOffElsewhere(); });
+    delayedSwitchOn_ = c.accessibility.observeDelayedSwitchOn(
+        [this](const platform::Status& outcome) { delayedSwitchOnEnded(outcome); });
 }
 
 // MARK: the user's switch
@@ -111,6 +113,19 @@ void GrayscaleFilterService::desktopSwitchedOffElsewhere() {
         "Filtre N&B coupé depuis le bureau — réglages de l'utilisateur remis, filtre "
         "désactivé");
     markOff();
+}
+
+// Where the screen cannot turn grey the filter reads off, as where no back-end greys; the stored
+// intention tries again at the next start.
+void GrayscaleFilterService::delayedSwitchOnEnded(const platform::Status& outcome) {
+    if (outcome) {
+        log().info("Filtre N&B du bureau activé après attente");
+        return;
+    }
+    log().logError("Filtre N&B désactivé", outcome);
+    if (isFilterOn()) {
+        markOff();
+    }
 }
 
 void GrayscaleFilterService::markOff() {

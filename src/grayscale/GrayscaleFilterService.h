@@ -11,6 +11,7 @@
 #include "grayscale/WakeRechecks.h"
 #include "grayscale/WakeWatch.h"
 #include "platform/Handle.h"
+#include "platform/Status.h"
 
 namespace olvane {
 
@@ -98,6 +99,9 @@ class GrayscaleFilterService {
     void handleAppChanged(const std::optional<std::string>& appName);
     // The user switched the desktop's grayscale off through the desktop itself.
     void desktopSwitchedOffElsewhere();
+    // A switch on of the desktop's grayscale that failed for now ended: grey after all, or never
+    // on this desktop.
+    void delayedSwitchOnEnded(const platform::Status& outcome);
 
     bool isTemporarilyDisabled() const { return isTemporarilyDisabled_; }
     bool isDisabledForAllowedSite() const { return isDisabledForAllowedSite_; }
@@ -149,6 +153,7 @@ class GrayscaleFilterService {
     platform::Handle sessionResigned_;
     platform::Handle sessionActivated_;
     platform::Handle desktopSwitchedOff_;
+    platform::Handle delayedSwitchOn_;
     // Last: dropped first, so no application change reaches a service being taken apart.
     platform::Handle appChanged_;
 };

@@ -29,9 +29,23 @@ class GrayscaleSwitch {
         (void)onSwitchedOff;
         return {};
     }
-    // Whether the user's own settings, set aside by a switch on, still wait to be given back
-    // (a switch off could not write them): in memory or in the file that keeps them.
+    // A switch on that failed but goes on trying by itself, or failed because this desktop
+    // cannot turn grey at all, ends later: `onOutcome` runs on the loop with success once the
+    // screen turned grey after all, or with why it never will here (in French). An empty handle
+    // where every switch on ends at once.
+    virtual Handle observeDelayedSwitchOn(std::function<void(const Status& outcome)> onOutcome) {
+        (void)onOutcome;
+        return {};
+    }
+    // Whether the desktop still holds what a switch on of ours set, for a switch off to take
+    // back: the user's own settings set aside (a switch off could not write them), in memory or
+    // in the file that keeps them, or grey of ours left on.
     virtual bool keepsUserValues() const { return false; }
+    // The log's words for what a switch off gave back of ours, or (`given` false) could not.
+    virtual std::string givenBackText(bool given) const {
+        return given ? "réglages du bureau de l’utilisateur remis"
+                     : "réglages du bureau de l’utilisateur non remis";
+    }
     // After a switch off that left the user's values waiting because another program held the
     // file they go into (the colour is back wherever that needed no file): `retry` runs on the
     // loop whenever that program has let go, until the handle goes, so that a switch off then

@@ -15,8 +15,8 @@ class SystemTray {
     virtual ~SystemTray() = default;
     // Whether a tray takes status icons now.
     virtual bool isPresent() = 0;
-    // Calls `observer` on the run loop each time a tray starts taking status icons.
-    virtual Handle observeArrivals(Observer observer) = 0;
+    // Calls `observer` on the run loop each time a tray starts or stops taking status icons.
+    virtual Handle observeChanges(Observer observer) = 0;
 };
 
 }  // namespace olvane::platform

@@ -163,16 +163,18 @@ void WatchdogAgent::switchDesktopOff(std::size_t index) {
     auto& desktop = desktopSwitches_[index].get();
     const bool owed = desktop.keepsUserValues();
     const bool loaded = desktop.load();
+    const auto notGivenBack =
+        "Fin d’OlvaneMac : " + platform::ComposedText(desktop.givenBackText(false));
     if (!loaded || !desktop.hasSetEnabled()) {
         if (owed) {
-            log().logError("Fin d’OlvaneMac : réglages du bureau de l’utilisateur non remis",
+            log().logError(notGivenBack,
                            platform::ComposedText(loaded ? desktop.lookUpFailureText()
                                                          : desktop.loadFailureText()));
         }
         return;
     }
     if (const auto status = desktop.setEnabled(false); !status) {
-        log().logError("Fin d’OlvaneMac : réglages du bureau de l’utilisateur non remis", status);
+        log().logError(notGivenBack, status);
         giveBacks_[index] =
             desktop.whenUserValuesMayBeGivenBack([this, index] { retryGiveBack(index); });
         if (giveBacks_[index]) {
@@ -183,7 +185,7 @@ void WatchdogAgent::switchDesktopOff(std::size_t index) {
         return;
     }
     if (owed) {
-        log().info("Fin d’OlvaneMac : réglages du bureau de l’utilisateur remis");
+        log().info("Fin d’OlvaneMac : %s", platform::ComposedText(desktop.givenBackText(true)));
     }
 }
 

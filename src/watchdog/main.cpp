@@ -18,7 +18,7 @@
 #include "platform/linux/GSettingsKeys.h"
 #include "platform/linux/GnomeZoomSwitch.h"
 #include "platform/linux/InotifyFileWatcher.h"
-#include "platform/linux/KWinColourFilterSwitch.h"
+#include "platform/linux/KWinGrayscaleEffect.h"
 #include "platform/linux/PidfdProcessWatcher.h"
 #include "platform/linux/ProgramLogSinks.h"
 #include "platform/linux/RandrCtmDevice.h"
@@ -92,16 +92,17 @@ int main(int argc, char** argv) {
                 platform::os::gsettingsModuleFailureText(failure));
         }
     }
-    // Both desktops' switches: each does something only after the application changed it. The
-    // values they give back are known from the start, and then from every change, so that a
-    // removal of the data folder just before a crash takes nothing.
+    // Both desktops' switches: each does something only after the application changed it (KWin's
+    // unloads our effect when it is loaded). The values they give back are known from the start,
+    // and then from every change, so that a removal of the data folder just before a crash takes
+    // nothing.
     platform::os::GnomeZoomSwitch gnomeZoom(
         paths, platform::os::GnomeZoomSwitch::MainContext::DispatchBeforeUse, &files);
-    platform::os::KWinColourFilterSwitch kwinFilter(paths, &loop, &files);
+    platform::os::KWinGrayscaleEffect kwinEffect(paths, &loop, &files);
     gnomeZoom.followSavedValues();
-    kwinFilter.followSavedValues();
+    kwinEffect.followSavedValues();
     std::vector<std::reference_wrapper<platform::GrayscaleSwitch>> desktopSwitches{gnomeZoom,
-                                                                                   kwinFilter};
+                                                                                   kwinEffect};
 
     WatchdogAgent agent(loop, files, processes, std::move(devices),
                         paths.dataFolder() / exchange::kWatchdogPidFile,

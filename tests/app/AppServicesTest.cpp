@@ -244,8 +244,8 @@ TEST(AppServices, DesktopValuesLeftWaitingAreGivenBackOnceAtAStartWithTheFilterO
         ASSERT_EQ(run.services.crashRecovery().crashDetected(), crashed);
         EXPECT_EQ(run.grayscaleSwitch.setCount(), 1);
         EXPECT_EQ(run.grayscaleSwitch.keepsUserValues(), crashed);
-        EXPECT_EQ(log->count("N&B du bureau laissé par une exécution précédente : réglages de "
-                             "l’utilisateur remis"),
+        EXPECT_EQ(log->count("N&B du bureau laissé par une exécution précédente : réglages du "
+                             "bureau de l’utilisateur remis"),
                   crashed ? 0u : 1u);
         run.services.delegate().performShutdown();
     }

@@ -1,4 +1,4 @@
-// What OlvaneMac tells of GNOME Shell's extension, in a real headless GNOME Shell 43.
+// What OlvaneMac tells of GNOME Shell's extension, in a real headless GNOME Shell.
 #include <gtest/gtest.h>
 
 #include "app/CompositorCompanion.h"
@@ -54,7 +54,7 @@ TEST_F(CompositorCompanionTest, AnExtensionInstalledSinceTheLoginWaitsForTheNext
         paths_->dataHome() / "gnome-shell/extensions" / CompositorCompanion::kGnomeExtensionUuid;
     fs::create_directories(folder);
     for (const char* file : {"extension.js", "metadata.json"}) {
-        fs::copy_file(fs::path(OLVANE_GNOME_EXTENSION_FLAVOURS) / "legacy" / file, folder / file);
+        fs::copy_file(test::WaylandDesktop::companionExtensionFlavour() / file, folder / file);
     }
     createCompanion();
     EXPECT_TRUE(logged("fermez la session puis rouvrez-la"));

@@ -50,22 +50,22 @@ TEST(DesktopGrayscaleTest, ChoiceAtStart) {
          Switch::Unavailable,
          "aucun : module olvane_gsettings.so non chargé (/opt/x/olvane_gsettings.so: invalid ELF "
          "header), l’écran ne passera pas en gris"},
+        // One route for every KWin: OlvaneMac's own effect.
         {"KWin 6.6",
          {false, false, false, KWinVersion{6, 6, 0}, {}},
          Display::RandrCtm,
-         Switch::KWinColourFilter,
-         "effet de correction des couleurs de KWin 6.6.0, mode monochrome"},
-        {"KWin 6.3",
-         {false, false, true, KWinVersion{6, 3, 4}, {}},
+         Switch::KWinEffect,
+         "effet N&B d’OlvaneMac dans KWin 6.6.0"},
+        {"KWin 5.27",
+         {false, false, true, KWinVersion{5, 27, 5}, {}},
          Display::RandrCtm,
-         Switch::Unavailable,
-         "aucun : KWin 6.3.4 n’a pas de mode monochrome (6.6 requis), l’écran ne passera pas en "
-         "gris"},
+         Switch::KWinEffect,
+         "effet N&B d’OlvaneMac dans KWin 5.27.5"},
         {"CTM on KWin 6.3",
          {true, false, false, KWinVersion{6, 3, 4}, {}},
          Display::RandrCtm,
-         Switch::Simulated,
-         "simulés : la propriété CTM sert"},
+         Switch::KWinEffect,
+         "effet N&B d’OlvaneMac dans KWin 6.3.4, en réserve : la propriété CTM sert"},
         {"nothing",
          {false, false, true, std::nullopt, {}},
          Display::Simulated,
@@ -81,6 +81,15 @@ TEST(DesktopGrayscaleTest, ChoiceAtStart) {
     }
 }
 
+// Where the install laid KWin's effect: beside <prefix>/lib/OlvaneMac only.
+TEST(DesktopGrayscaleTest, TheEffectInstalledBesideTheProgram) {
+    EXPECT_EQ(DesktopGrayscale::installedKWinEffect("/opt/x/lib/OlvaneMac/OlvaneMac"),
+              std::filesystem::path("/opt/x/share/kwin/effects") / OLVANE_KWIN_EFFECT_ID);
+    EXPECT_EQ(DesktopGrayscale::installedKWinEffect("/opt/OlvaneMac/OlvaneMac"), std::nullopt);
+    EXPECT_EQ(DesktopGrayscale::installedKWinEffect("/home/u/build/src/ui/shell/OlvaneMac"),
+              std::nullopt);
+}
+
 // What the session bus says, through stand-ins on a private bus.
 TEST(DesktopGrayscaleTest, SessionBusIsAsked) {
     test::TempHome home;
@@ -91,10 +100,10 @@ TEST(DesktopGrayscaleTest, SessionBusIsAsked) {
     EXPECT_EQ(DesktopGrayscale(home.paths(), false, loop, files).route().desktopSwitch,
               Switch::Simulated);
     {
-        const auto kwin = test::DesktopStandIn::kwin("6.6.2");
+        const auto kwin = test::DesktopStandIn::kwin("5.27.5");
         ASSERT_TRUE(kwin->ready());
         EXPECT_EQ(DesktopGrayscale(home.paths(), false, loop, files).route().desktopSwitch,
-                  Switch::KWinColourFilter);
+                  Switch::KWinEffect);
     }
     const auto shell = test::DesktopStandIn::gnomeShell();
     ASSERT_TRUE(shell->ready());

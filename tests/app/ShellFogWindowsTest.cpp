@@ -1,4 +1,4 @@
-// The fog of a GNOME Wayland session drawn inside a real headless GNOME Shell 43 by its
+// The fog of a GNOME Wayland session drawn inside a real headless GNOME Shell by its
 // extension, over a native window and under what comes in front, as the screen shows it.
 #include <gtest/gtest.h>
 
@@ -181,10 +181,17 @@ TEST_F(ShellFogWindowsTest, CoversTheNativeWindowUnderWhatComesInFrontClearUnder
         << seen[0] << " beside " << desktopGrey;
 }
 
-// GNOME lays a doubled screen out in device pixels: the hole keeps its size in points.
+// GNOME lays a doubled screen out in device pixels, or in points where its sessions scale the
+// monitor's framebuffer (Debian 13's default): either way the hole keeps its size in points.
 class ShellFogOnADoubledScreenTest : public ShellFogWindowsTest {
   protected:
     std::string screenSize() const override { return "2560x1600"; }
+
+    // The screen's pixels to one of the stage's.
+    double devicePixelsPerStagePixel() {
+        const auto stage = desktop_->shellEval("global.stage.width");
+        return stage ? std::stoi(screenSize()) / std::stod(*stage) : 1;
+    }
 };
 
 TEST_F(ShellFogOnADoubledScreenTest, OpensItsHoleAsWideInPointsAsOnAnyScreen) {
@@ -197,14 +204,19 @@ TEST_F(ShellFogOnADoubledScreenTest, OpensItsHoleAsWideInPointsAsOnAnyScreen) {
 
     // Medium: 150 points, 300 pixels here; 200 pixels from the pointer is within the hole.
     const auto& b = window->bounds;
-    const QPoint middle(int(b.x + b.width / 2), int(b.y + b.height / 2));
-    desktop_->movePointer(middle.x() - 40, middle.y());
-    desktop_->movePointer(middle.x(), middle.y());
+    const double device = devicePixelsPerStagePixel();
+    const auto onScreen = [device](double x, double y) {
+        return QPoint(int(x * device), int(y * device));
+    };
+    desktop_->movePointer(b.x + b.width / 2 - 40 / device, b.y + b.height / 2);
+    desktop_->movePointer(b.x + b.width / 2, b.y + b.height / 2);
+    const QPoint middle = onScreen(b.x + b.width / 2, b.y + b.height / 2);
     const QPoint inHole(middle.x() + 200, middle.y());
     // And over the window's client area exactly.
-    const QPoint corner(int(b.x + b.width - 20), int(b.y + b.height - 20));
-    const QPoint beside(int(b.x + b.width + 20), int(b.y + b.height - 20));
-    const QPoint below(int(b.x + b.width - 20), int(b.y + b.height + 20));
+    const QPoint end = onScreen(b.x + b.width, b.y + b.height);
+    const QPoint corner = end - QPoint(20, 20);
+    const QPoint beside = end + QPoint(20, -20);
+    const QPoint below = end + QPoint(-20, 20);
     std::vector<int> seen;
     EXPECT_TRUE(screenShows(
         {middle, inHole, corner, beside, below},

@@ -189,8 +189,9 @@ TEST_F(GrayscaleFilterServiceTest, AnAllowedFrontApplicationAtStartClearsTheGrey
     EXPECT_TRUE(s.isTemporarilyDisabled());
     EXPECT_TRUE(
         logged("DCP : N&B laissé par une exécution précédente, 1 écran(s) remis en couleur"));
-    EXPECT_TRUE(logged(
-        "N&B du bureau laissé par une exécution précédente : réglages de l’utilisateur remis"));
+    EXPECT_TRUE(
+        logged("N&B du bureau laissé par une exécution précédente : réglages du bureau de "
+               "l’utilisateur remis"));
     show(kTerminal);
     EXPECT_TRUE(grey());
 }
@@ -547,6 +548,21 @@ TEST_F(GrayscaleFilterServiceTest, TheDesktopSwitchedOffByTheUserStaysOffUntilSw
     EXPECT_EQ(switch_.setCount(), sets);
     s.enable();
     EXPECT_TRUE(grey());
+}
+
+// The screen that cannot turn grey here (KWin refusing the effect) reads off, as where no
+// back-end greys; the intention stays for the next start. A late grey leaves the filter on.
+TEST_F(GrayscaleFilterServiceTest, WhereTheDesktopCannotGreyTheFilterReadsOff) {
+    device_.loadResult = platform::RemapLoadResult::frameworkMissing("absent");
+    enabledWith(kTerminal);
+    switch_.endDelayedSwitchOn(platform::Status::success());
+    EXPECT_TRUE(state_.isGrayscaleFilterEnabled());
+    EXPECT_TRUE(logged("Filtre N&B du bureau activé après attente"));
+
+    switch_.endDelayedSwitchOn(platform::Status::failure("rendu logiciel"));
+    EXPECT_FALSE(state_.isGrayscaleFilterEnabled());
+    EXPECT_TRUE(settings_.settings().userWantsGrayscaleEnabled);
+    EXPECT_TRUE(logged("⚠️ Filtre N&B désactivé: rendu logiciel"));
 }
 
 TEST_F(GrayscaleFilterServiceTest, AppChangesLiftBrowserSuspensionsExceptAVideoWhileFirefoxRuns) {

@@ -40,7 +40,8 @@ TEST(X11PointerPresses, ClicksWakeItOnlyWhileObserved) {
     for (int observing = 1; observing <= 2; ++observing) {
         SCOPED_TRACE(observing);
         std::vector<PointerButton> seen;
-        const auto observation = presses->observePresses([&](auto b) { seen.push_back(b); });
+        const auto observation = presses->observePresses(
+            [&](const PointerPress& press) { seen.push_back(press.button); });
         ASSERT_TRUE(observation);
         test::click(*hand);
         ASSERT_TRUE(loop.runUntil([&] { return !seen.empty(); }, 10s));

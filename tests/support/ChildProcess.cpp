@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
 #include "platform/Descriptor.h"
+#include "platform/FileIO.h"
 
 namespace olvane::test {
 namespace {
@@ -195,6 +197,36 @@ std::optional<ChildProcess::Exit> ChildProcess::wait(std::chrono::milliseconds t
 
 std::filesystem::path builtExecutable(const std::string& relative) {
     return std::filesystem::path(OLVANE_BUILD_DIR) / relative;
+}
+
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::optional<pid_t> detachedWatchdogOf(pid_t app) {
+    const std::string wanted = std::string("--pid") + '\0' + std::to_string(app) + '\0';
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const auto cmdline = platform::readWholeFile(entry.path() / "cmdline").value_or("");
+        const auto first = cmdline.find('\0');
+        if (first != std::string::npos &&
+            std::filesystem::path(cmdline.substr(0, first)).filename() == "OlvaneWatchdog" &&
+            cmdline.substr(first + 1) == wanted) {
+            return std::atoi(entry.path().filename().c_str());
+        }
+    }
+    return std::nullopt;
+}
+
+bool itsWatchdogEnded(pid_t app) {
+    return eventually([&] { return !detachedWatchdogOf(app); });
 }
 
 }  // namespace olvane::test

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,5 +62,14 @@ class ChildProcess {
 
 // Path of an executable built by this build tree.
 std::filesystem::path builtExecutable(const std::string& relative);
+
+// Looks at `condition` every few milliseconds until it holds (true) or kPatience ran out.
+bool eventually(const std::function<bool()>& condition);
+
+// The OlvaneWatchdog that guards `app` alone, as the application starts it without systemd.
+std::optional<pid_t> detachedWatchdogOf(pid_t app);
+// The watchdog that guards `app` alone has put the colour back and ended. A test waits for it
+// before its X server goes: late, it would take the next server given that number for its own.
+bool itsWatchdogEnded(pid_t app);
 
 }  // namespace olvane::test

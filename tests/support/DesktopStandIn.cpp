@@ -18,11 +18,18 @@ std::filesystem::path holdKConfigFileLock(const std::filesystem::path& file) {
     return lock;
 }
 
-std::unique_ptr<DesktopStandIn> DesktopStandIn::kwin(const std::string& version,
-                                                     bool effectLoaded) {
+std::unique_ptr<DesktopStandIn> DesktopStandIn::kwin(const std::string& version, bool effectLoaded,
+                                                     const std::filesystem::path& scriptedEffects,
+                                                     bool scriptedSupported) {
     std::vector<std::string> arguments{"kwin", version};
     if (effectLoaded) {
         arguments.emplace_back("--loaded");
+    }
+    if (!scriptedEffects.empty()) {
+        arguments.insert(arguments.end(), {"--effects", scriptedEffects.string()});
+    }
+    if (!scriptedSupported) {
+        arguments.emplace_back("--unsupported");
     }
     return std::make_unique<DesktopStandIn>(arguments);
 }

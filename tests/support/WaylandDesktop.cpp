@@ -6,6 +6,7 @@
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -57,16 +58,40 @@ bool runToEnd(const fs::path& program, const std::vector<std::string>& arguments
     return ended && ended->exited && ended->code == 0;
 }
 
+// GNOME Shell 45 and later load extensions as ES modules, and refuse those written before.
+constexpr int kFirstModulesShell = 45;
+
+// The installed Shell's major version, 0 when it cannot tell.
+int gnomeShellMajor() {
+    static const int major = [] {
+        ChildProcess shell("/usr/bin/gnome-shell", {"--version"});
+        std::smatch version;
+        const auto said = shell.readStdoutToEnd(kPatience);
+        return std::regex_search(said, version, std::regex("([0-9]+)\\.[0-9]+"))
+                   ? std::stoi(version[1])
+                   : 0;
+    }();
+    return major;
+}
+
 // The test's own extension: the Shell's unsafe mode, for Eval.
 void installUnsafeHelper(const fs::path& extensions) {
     const auto folder = extensions / kUnsafeHelper;
+    const int major = gnomeShellMajor();
     writeText(folder / "metadata.json",
               std::string(R"({"uuid": ")") + kUnsafeHelper +
                   R"(", "name": "unsafe mode for tests", "description": "tests only", )"
-                  R"("shell-version": ["43", "44"]})");
+                  R"("shell-version": [")" +
+                  std::to_string(major) + "\"]}");
+    const std::string enable = "enable() { global.context.unsafe_mode = true; }";
+    const std::string disable = "disable() { global.context.unsafe_mode = false; }";
     writeText(folder / "extension.js",
-              "function init() { return { enable() { global.context.unsafe_mode = true; }, "
-              "disable() { global.context.unsafe_mode = false; } }; }\n");
+              major >= kFirstModulesShell
+                  ? "import {Extension} from "
+                    "'resource:///org/gnome/shell/extensions/extension.js';\n"
+                    "export default class UnsafeMode extends Extension { " +
+                        enable + " " + disable + " }\n"
+                  : "function init() { return { " + enable + ", " + disable + " }; }\n");
 }
 
 // `use` on a connection of its own to the session bus of the moment.
@@ -98,6 +123,24 @@ bool callBus(const char* destination, const char* path, const char* interface, c
 }
 
 }  // namespace
+
+std::string WaylandDesktop::appIndicatorExtension() {
+    // Debian's for GNOME 43 and 44; upstream's name from 45 on.
+    for (const char* uuid :
+         {"ubuntu-appindicators@ubuntu.com", "appindicatorsupport@rgcjonas.gmail.com"}) {
+        if (fs::exists(fs::path("/usr/share/gnome-shell/extensions") / uuid)) {
+            return uuid;
+        }
+    }
+    return {};
+}
+
+#ifdef OLVANE_GNOME_EXTENSION_FLAVOURS
+fs::path WaylandDesktop::companionExtensionFlavour() {
+    return fs::path(OLVANE_GNOME_EXTENSION_FLAVOURS) /
+           (gnomeShellMajor() >= kFirstModulesShell ? "modules" : "legacy");
+}
+#endif
 
 bool WaylandDesktop::installed(Kind kind) {
     return fs::exists(kind == Kind::gnomeShell ? "/usr/bin/gnome-shell" : "/usr/bin/kwin_wayland");
@@ -194,17 +237,21 @@ bool WaylandDesktop::startGnomeShell() {
     if (options_.companionExtension) {
         const auto folder = extensions / OLVANE_GNOME_EXTENSION_UUID;
         fs::create_directories(folder);
-        const fs::path flavour = fs::path(OLVANE_GNOME_EXTENSION_FLAVOURS) / "legacy";
+        const auto flavour = companionExtensionFlavour();
         fs::copy_file(flavour / "extension.js", folder / "extension.js");
         // Installed for the test's own program, which stands for OlvaneMac.
         auto metadata = platform::readWholeFile(flavour / "metadata.json").value_or("");
-        metadata = std::regex_replace(
-            metadata, std::regex(R"("olvane-program": "[^"]*")"),
-            "\"olvane-program\": \"" + fs::read_symlink("/proc/self/exe").string() + "\"");
+        const auto program = options_.companionProgram.empty() ? fs::read_symlink("/proc/self/exe")
+                                                               : options_.companionProgram;
+        metadata = std::regex_replace(metadata, std::regex(R"("olvane-program": "[^"]*")"),
+                                      "\"olvane-program\": \"" + program.string() + "\"");
         writeText(folder / "metadata.json", metadata);
         enabled += std::string(", '") + OLVANE_GNOME_EXTENSION_UUID + "'";
     }
 #endif
+    if (options_.appIndicator && !appIndicatorExtension().empty()) {
+        enabled += ", '" + appIndicatorExtension() + "'";
+    }
     enabled += "]";
     const std::vector<std::vector<std::string>> settings = {
         {"org.gnome.shell", "enabled-extensions", enabled},
@@ -223,10 +270,12 @@ bool WaylandDesktop::startGnomeShell() {
     }
     compositor_ = std::make_unique<ChildProcess>(
         kOrphanless,
-        std::vector<std::string>{"--pdeathsig", "KILL", "/bin/sh", "-c",
-                                 "exec gnome-shell --headless --wayland --virtual-monitor " +
-                                     options_.size + " --wayland-display=" + waylandName_ + " >'" +
-                                     log_.string() + "' 2>&1"});
+        std::vector<std::string>{
+            "--pdeathsig", "KILL", "/bin/sh", "-c",
+            "exec gnome-shell --headless --wayland --virtual-monitor " + options_.size +
+                (options_.secondMonitor.empty() ? ""
+                                                : " --virtual-monitor " + options_.secondMonitor) +
+                " --wayland-display=" + waylandName_ + " >'" + log_.string() + "' 2>&1"});
     if (!waitForLog("GNOME Shell started", kPatience)) {
         why_ = "GNOME Shell ne démarre pas : " + fileText(log_);
         return false;
@@ -281,6 +330,15 @@ bool WaylandDesktop::startKWin() {
     if (copied) {
         why_ = "kwin_wayland ne se copie pas";
         return false;
+    }
+    if (options_.grayscaleEffect) {
+        const auto effects = home_.paths().dataHome() / "kwin" / "effects";
+        fs::create_directories(effects);
+        fs::copy(OLVANE_KWIN_EFFECT_PACKAGE, effects / OLVANE_KWIN_EFFECT_ID,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    if (options_.forceEffects) {
+        setEnvironment("KWIN_EFFECTS_FORCE_ANIMATIONS", "1");
     }
     setEnvironment("KWIN_COMPOSE", "O2");
     setEnvironment("KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1");
@@ -388,6 +446,47 @@ bool WaylandDesktop::setMonitorScale(int scale) {
     return true;
 }
 
+bool WaylandDesktop::makeSecondMonitorPrimary(int scale) {
+    constexpr const char* kService = "org.gnome.Mutter.DisplayConfig";
+    constexpr const char* kPath = "/org/gnome/Mutter/DisplayConfig";
+    std::uint32_t serial = 0;
+    const auto readSerial = [&serial](sd_bus_message* state) {
+        return sd_bus_message_read(state, "u", &serial) >= 0;
+    };
+    const auto none = [](sd_bus_message*) { return true; };
+    const int firstWidth = std::stoi(options_.size.substr(0, options_.size.find('x')));
+    const std::string firstMode = options_.size + "@60.000";
+    const std::string secondMode = options_.secondMonitor + "@60.000";
+    if (!callBus(kService, kPath, kService, "GetCurrentState", readSerial, "") ||
+        !callBus(kService, kPath, kService, "ApplyMonitorsConfig", none,
+                 "uua(iiduba(ssa{sv}))a{sv}", serial, 1u, 2, 0, 0, 1.0, 0u, 0, 1, "Meta-0",
+                 firstMode.c_str(), 0, firstWidth, 0, double(scale), 0u, 1, 1, "Meta-1",
+                 secondMode.c_str(), 0, 0)) {
+        return false;
+    }
+    const std::string primary =
+        "const m = global.display.get_primary_monitor(); "
+        "[global.display.get_monitor_geometry(m).x, global.display.get_monitor_scale(m)].join()";
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (shellEval(primary) !=
+           "\"" + std::to_string(firstWidth) + "," + std::to_string(scale) + "\"") {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    // The pointer is taken there: the Shell holds a pointer left where the monitors changed
+    // back at the edge it stood on, for its first move.
+    const std::string there = std::to_string(firstWidth + 100) + ",100";
+    while (shellEval("global.get_pointer().slice(0, 2).join()") != "\"" + there + "\"") {
+        if (std::chrono::steady_clock::now() > deadline || !movePointer(firstWidth + 100, 100)) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
 std::string WaylandDesktop::compositorLog() const {
     return fileText(log_);
 }
@@ -476,7 +575,7 @@ bool WaylandDesktop::movePointer(double x, double y) {
 
 bool WaylandDesktop::click(double x, double y) {
     if (options_.kind == Kind::gnomeShell) {
-        return movePointer(x, y) &&
+        return movePointer(x, y) && pointerRestsAt(x, y) &&
                shellEval(
                    "const {Clutter, GLib} = olvaneInput; const t = GLib.get_monotonic_time();"
                    "olvanePointer.notify_button(t, Clutter.BUTTON_PRIMARY, "
@@ -492,6 +591,35 @@ bool WaylandDesktop::clickWithMouseJustPluggedIn() {
     fakeInput_.reset();
     fakeInputOutput_.clear();
     return fakeInput("press") && fakeInput("release");
+}
+
+bool WaylandDesktop::doubleClick(double x, double y) {
+    return options_.kind == Kind::gnomeShell && movePointer(x, y) && pointerRestsAt(x, y) &&
+           shellEval(
+               "const {Clutter, GLib} = olvaneInput; const t = GLib.get_monotonic_time();"
+               "for (const at of [t, t + 100000]) {"
+               "olvanePointer.notify_button(at, Clutter.BUTTON_PRIMARY, "
+               "Clutter.ButtonState.PRESSED);"
+               "olvanePointer.notify_button(at + 1000, Clutter.BUTTON_PRIMARY, "
+               "Clutter.ButtonState.RELEASED); } true") == "true";
+}
+
+// A hand's pointer rests before it presses: the Shell has found what lies under it, which a
+// press that comes with the move in one frame would miss, going to what was under it before.
+bool WaylandDesktop::pointerRestsAt(double x, double y) {
+    const std::string found =
+        "const {Clutter} = olvaneInput; const pointer = Clutter.get_default_backend()"
+        ".get_default_seat().get_pointer(); global.stage.get_device_actor(pointer, null) === "
+        "global.stage.get_actor_at_pos(Clutter.PickMode.REACTIVE, " +
+        std::to_string(x) + ", " + std::to_string(y) + ")";
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (shellEval(found) != "true") {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
 }
 
 bool WaylandDesktop::type(const std::string& text) {
@@ -558,6 +686,41 @@ fs::path WaylandDesktop::screenshot(const std::string& name) {
         return {};
     }
     return fs::exists(file) ? file : fs::path();
+}
+
+bool WaylandDesktop::grayscaleEffectLoaded() {
+    int loaded = 0;
+    const auto read = [&loaded](sd_bus_message* reply) {
+        return sd_bus_message_read(reply, "b", &loaded) >= 0;
+    };
+    return callBus("org.kde.KWin", "/Effects", "org.kde.kwin.Effects", "isEffectLoaded", read, "s",
+                   OLVANE_KWIN_EFFECT_ID) &&
+           loaded;
+}
+
+std::optional<std::size_t> WaylandDesktop::colouredPixels(const std::string& name) {
+#ifdef OLVANE_TEST_SCREENSHOTS
+    const auto file = screenshot(name);
+    QImage image;
+    if (file.empty() || !image.load(QString::fromStdString(file.string()))) {
+        return std::nullopt;
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    std::size_t coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int r = qRed(line[x]);
+            const int g = qGreen(line[x]);
+            const int b = qBlue(line[x]);
+            coloured += std::max({r, g, b}) - std::min({r, g, b}) > 30 ? 1 : 0;
+        }
+    }
+    return coloured;
+#else
+    (void)name;
+    return std::nullopt;
+#endif
 }
 
 // KWin's picture of its whole workspace comes as raw pixels down a pipe, beside its reply.

@@ -25,11 +25,23 @@ class WaylandDesktop {
     struct Options {
         Kind kind = Kind::gnomeShell;
         std::string size = "1280x800";
+        // GNOME: a second monitor of that size, to the right of the first; none when empty.
+        std::string secondMonitor{};
         // KWin: its screen's scale (GNOME's is set once it runs: setMonitorScale).
         double scale = 1;
         // GNOME: OlvaneMac's extension installed and enabled before the Shell starts.
         bool companionExtension = true;
+        // GNOME: the program the extension talks to; the test's own when empty.
+        std::filesystem::path companionProgram{};
+        // GNOME: the system's AppIndicator extension enabled too, when installed.
+        bool appIndicator = false;
+        // KWin: OlvaneMac's grayscale effect laid in the user's data folder before KWin starts.
+        bool grayscaleEffect = false;
+        // KWin: its scripted effects applied on the software renderer here, as a GPU allows.
+        bool forceEffects = false;
     };
+    // The AppIndicator extension installed for GNOME Shell, its UUID; empty without one.
+    static std::string appIndicatorExtension();
 
     explicit WaylandDesktop(Options options);
     ~WaylandDesktop();
@@ -38,12 +50,26 @@ class WaylandDesktop {
 
     // Whether the compositor is installed at all.
     static bool installed(Kind kind);
+#ifdef OLVANE_GNOME_EXTENSION_FLAVOURS
+    // OlvaneMac's extension as built, in the flavour the installed GNOME Shell loads.
+    static std::filesystem::path companionExtensionFlavour();
+#endif
     // False when the compositor could not be started: `why` says why.
-    bool ready() const { return ready_; }
-    const std::string& why() const { return why_; }
-    Kind kind() const { return options_.kind; }
-    const TempHome& home() const { return home_; }
-    pid_t compositorPid() const { return compositor_ ? compositor_->pid() : -1; }
+    bool ready() const {
+        return ready_;
+    }
+    const std::string& why() const {
+        return why_;
+    }
+    Kind kind() const {
+        return options_.kind;
+    }
+    const TempHome& home() const {
+        return home_;
+    }
+    pid_t compositorPid() const {
+        return compositor_ ? compositor_->pid() : -1;
+    }
 
     // GNOME Shell: the value of a JavaScript expression, as org.gnome.Shell.Eval gives it (the
     // test's own extension turns the Shell's unsafe mode on); nullopt when it threw.
@@ -51,6 +77,9 @@ class WaylandDesktop {
     // GNOME Shell: its monitor at `scale` (the layout in device pixels, as GNOME's default is),
     // once the Shell has taken it.
     bool setMonitorScale(int scale);
+    // GNOME: the second monitor, to the right of the first, at `scale` and primary: the top bar
+    // stands there.
+    bool makeSecondMonitorPrimary(int scale);
     // KWin: runs a script; the lines it print()ed, nullopt when it threw.
     std::optional<std::vector<std::string>> kwinScript(const std::string& script);
     // KWin: ends the compositor, and every client of it, then starts it again on the same buses.
@@ -61,6 +90,8 @@ class WaylandDesktop {
     // the release, once the window has the focus.
     bool movePointer(double x, double y);
     bool click(double x, double y);
+    // GNOME Shell: two clicks a tenth of a second apart.
+    bool doubleClick(double x, double y);
     bool type(const std::string& text);
     // KWin: a click where the pointer stands, by a mouse plugged in (or woken) that very moment,
     // the session having none before: KWin alone hears its first press.
@@ -71,12 +102,18 @@ class WaylandDesktop {
 
     // What the user sees, as a PNG file; empty when it could not be had.
     std::filesystem::path screenshot(const std::string& name);
+    // KWin: whether OlvaneMac's grayscale effect is loaded.
+    bool grayscaleEffectLoaded();
+    // How many pixels of what the user sees have a colour (channels more than 30 apart: more
+    // than a grey's rounding), from a screenshot kept as `name`; nullopt without one.
+    std::optional<std::size_t> colouredPixels(const std::string& name);
 
   private:
     bool startGnomeShell();
     bool startKWin();
     bool waitForKWinScripting();
     bool fakeInput(const std::string& command);
+    bool pointerRestsAt(double x, double y);
     bool kwinScreenshot(const std::filesystem::path& file);
     bool waitForLog(const std::string& text, std::chrono::seconds timeout);
     void setEnvironment(const char* name, const std::string& value);

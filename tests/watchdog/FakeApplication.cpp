@@ -16,7 +16,7 @@
 #include "platform/linux/DaemonProcesses.h"
 #include "platform/linux/EpollRunLoop.h"
 #include "platform/linux/GnomeZoomSwitch.h"
-#include "platform/linux/KWinColourFilterSwitch.h"
+#include "platform/linux/KWinGrayscaleEffect.h"
 #include "platform/linux/RandrCtmDevice.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/sim/MemoryServiceManager.h"
@@ -32,7 +32,7 @@ bool switchOnDesktop(const std::string& mode, const platform::Paths& paths) {
         desktop = std::make_unique<platform::os::GnomeZoomSwitch>(
             paths, platform::os::GnomeZoomSwitch::MainContext::DispatchBeforeUse);
     } else {
-        desktop = std::make_unique<platform::os::KWinColourFilterSwitch>(paths);
+        desktop = std::make_unique<platform::os::KWinGrayscaleEffect>(paths);
     }
     return desktop->load() && desktop->hasSetEnabled() && desktop->setEnabled(true);
 }

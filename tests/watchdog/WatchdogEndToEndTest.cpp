@@ -11,6 +11,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/linux/CtmMatrix.h"
+#include "platform/linux/KConfigText.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/sim/SimulatedDisplayFile.h"
 #include "support/ChildProcess.h"
@@ -358,7 +359,11 @@ TEST(WatchdogEndToEndDesktopTest, KilledApplicationLeavesTheDesktopInColour) {
     ASSERT_TRUE(platform::writeFileAtomically(kwinrc, "[Plugins]\nblurEnabled=true\n"));
     test::PrivateSessionBus bus;
     ASSERT_TRUE(bus.ready());
-    const auto kwin = test::DesktopStandIn::kwin("6.6.0");
+    const auto effects = home.paths().dataHome() / "kwin" / "effects";
+    fs::create_directories(effects);
+    fs::copy(OLVANE_KWIN_EFFECT_PACKAGE, effects / OLVANE_KWIN_EFFECT_ID,
+             fs::copy_options::recursive);
+    const auto kwin = test::DesktopStandIn::kwin("5.27.5", false, effects);
     ASSERT_TRUE(kwin->ready());
     const auto magnifier = [&](const char* key) {
         return settings.value("org.gnome.desktop.a11y.magnifier", key);
@@ -379,9 +384,9 @@ TEST(WatchdogEndToEndDesktopTest, KilledApplicationLeavesTheDesktopInColour) {
                     !settings.value("org.gnome.desktop.a11y.applications",
                                     "screen-magnifier-enabled");
          }},
-        {"--kwin", [&] { return kwin->skipTo("loadEffect colorblindnesscorrection"); },
+        {"--kwin", [&] { return kwin->skipTo("loadEffect " OLVANE_KWIN_EFFECT_ID); },
          [&] {
-             return kwin->skipTo("unloadEffect colorblindnesscorrection") &&
+             return kwin->skipTo("unloadEffect " OLVANE_KWIN_EFFECT_ID) &&
                     platform::readWholeFile(kwinrc) == "[Plugins]\nblurEnabled=true\n";
          }},
     };
@@ -404,22 +409,31 @@ TEST(WatchdogEndToEndDesktopTest, KilledApplicationLeavesTheDesktopInColour) {
     }
 }
 
-// kwinrc locked by another program when the application ends: the agent guarding that run
-// unloads the effect at once, gives the user's lines back once the lock goes, and ends only then.
+// The monochrome correction an earlier version left in kwinrc, with kwinrc locked by another
+// program when the application ends: the agent guarding that run unloads the correction at once,
+// gives the user's lines back once the lock goes, and ends only then.
 TEST(WatchdogEndToEndDesktopTest, ALockedKwinrcIsGivenBackOnceFreeBeforeTheAgentEnds) {
     test::TempHome home;
     const auto kwinrc = home.paths().configHome() / "kwinrc";
     const std::string usersOwn = "[Plugins]\nblurEnabled=true\n";
+    // As the earlier version wrote it.
+    const auto grey = platform::os::kconfig::withEntry(
+        platform::os::kconfig::withEntry(usersOwn, "Effect-colorblindnesscorrection", "Mode", "3"),
+        "Effect-colorblindnesscorrection", "Intensity", "1.0");
     fs::create_directories(kwinrc.parent_path());
-    ASSERT_TRUE(platform::writeFileAtomically(kwinrc, usersOwn));
+    ASSERT_TRUE(platform::writeFileAtomically(kwinrc, grey));
+    fs::create_directories(home.paths().dataFolder());
+    ASSERT_TRUE(platform::writeFileAtomically(
+        home.paths().dataFolder() / "kwin-colour-filter-saved.json",
+        R"({"kwinrc": ")" + kwinrc.string() +
+            R"(", "kwinrcExisted": true, "groupExisted": false, "entries": {}, )"
+            R"("effectLoaded": false})"));
     test::PrivateSessionBus bus;
     ASSERT_TRUE(bus.ready());
-    const auto kwin = test::DesktopStandIn::kwin("6.6.0");
+    const auto kwin = test::DesktopStandIn::kwin("6.6.0", true);
     ASSERT_TRUE(kwin->ready());
-    test::ChildProcess app(fakeApplication(), {"--kwin"});
+    test::ChildProcess app(fakeApplication());
     ASSERT_EQ(app.readStdout(6, 10s), "ready\n");
-    ASSERT_TRUE(kwin->skipTo("loadEffect colorblindnesscorrection"));
-    const auto grey = platform::readWholeFile(kwinrc);
     test::ChildProcess watchdog(test::builtExecutable("src/watchdog/OlvaneWatchdog"),
                                 {"--pid", std::to_string(app.pid())});
     ASSERT_TRUE(waitUntil([&] { return watches(watchdog.pid(), app.pid()); }, 10s));

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/linux/SessionBus.h"
+
 namespace olvane::platform::os {
 namespace {
 
@@ -48,6 +50,12 @@ std::optional<KWinVersion> KWinVersion::fromSupportInformation(std::string_view 
         version.patch = takeNumber(text).value_or(0);
     }
     return version;
+}
+
+std::optional<KWinVersion> KWinVersion::running(SessionBus& bus) {
+    const auto information =
+        bus.callForString({"org.kde.KWin", "/KWin", "org.kde.KWin", "supportInformation"});
+    return information ? fromSupportInformation(*information) : std::nullopt;
 }
 
 std::string KWinVersion::text() const {

@@ -72,6 +72,30 @@ Status SessionBus::call(const BusMethod& method, const std::string& argument) {
     return Status::success();
 }
 
+std::optional<std::vector<std::string>> SessionBus::stringListProperty(const BusMethod& property,
+                                                                       ComposedText* error) {
+    const BusMethod get{property.destination, property.path, "org.freedesktop.DBus.Properties",
+                        "Get"};
+    BusCall call;
+    std::vector<std::string> list;
+    if (!call.run(bus_, get, "ss", property.interface, property.member) ||
+        sd_bus_message_enter_container(call.reply(), 'v', "as") < 0 ||
+        sd_bus_message_enter_container(call.reply(), 'a', "s") < 0) {
+        fill(error, call.failure(property));
+        return std::nullopt;
+    }
+    const char* item = nullptr;
+    int read = 0;
+    while ((read = sd_bus_message_read(call.reply(), "s", &item)) > 0) {
+        list.emplace_back(item);
+    }
+    if (read < 0) {
+        fill(error, call.failure(property));
+        return std::nullopt;
+    }
+    return list;
+}
+
 Status SessionBus::notifyConfigChanged(const std::string& configName, const std::string& group,
                                        const std::vector<std::string>& keys) {
     sd_bus_message* message = nullptr;
@@ -119,6 +143,11 @@ std::optional<bool> SessionBus::callForBool(const BusMethod&, const std::string&
 
 Status SessionBus::call(const BusMethod&, const std::string&) {
     return Status::failure("Pas de D-Bus dans cette version");
+}
+
+std::optional<std::vector<std::string>> SessionBus::stringListProperty(const BusMethod&,
+                                                                       ComposedText*) {
+    return std::nullopt;
 }
 
 Status SessionBus::notifyConfigChanged(const std::string&, const std::string&,

@@ -41,6 +41,10 @@ class SessionBus {
                                     ComposedText* error = nullptr);
     // A method taking one string whose answer does not matter.
     Status call(const BusMethod& method, const std::string& argument);
+    // A property holding a list of strings (`method` names its object, interface and name);
+    // nullopt with `error` filled on failure.
+    std::optional<std::vector<std::string>> stringListProperty(const BusMethod& property,
+                                                               ComposedText* error = nullptr);
     // KDE's notice that keys of a configuration file changed (as `kwriteconfig --notify` sends
     // it), on which KDE programs read the file again.
     Status notifyConfigChanged(const std::string& configName, const std::string& group,

@@ -65,7 +65,7 @@ bool StatusNotifierHost::connect() {
         auto* host = static_cast<StatusNotifierHost*>(data);
         if (sd_bus_message_read(message, "sss", &name, &oldOwner, &newOwner) >= 0 && newOwner &&
             !*newOwner) {
-            host->present_ = false;  // the watcher left
+            host->setPresent(false);  // the watcher left
             return 0;
         }
         host->watcherChanged();
@@ -118,8 +118,8 @@ bool StatusNotifierHost::isPresent() {
     return registered != 0;
 }
 
-Handle StatusNotifierHost::observeArrivals(Observer observer) {
-    return arrivals_.connect(std::move(observer));
+Handle StatusNotifierHost::observeChanges(Observer observer) {
+    return changes_.connect(std::move(observer));
 }
 
 void StatusNotifierHost::processMessages() {
@@ -127,18 +127,20 @@ void StatusNotifierHost::processMessages() {
         // The bus went away, and the watcher with it.
         readable_.cancel();
         bus_.reset();
-        present_ = false;
+        setPresent(false);
     }
 }
 
 void StatusNotifierHost::watcherChanged() {
     // Asked outside the bus's own processing, which the question would re-enter.
-    pendingCheck_ = loop_.post([this] {
-        const bool present = isPresent();
-        if (!std::exchange(present_, present) && present) {
-            arrivals_.emit();
-        }
-    });
+    pendingCheck_ = loop_.post([this] { setPresent(isPresent()); });
+}
+
+void StatusNotifierHost::setPresent(bool present) {
+    if (std::exchange(present_, present) != present) {
+        // Told from the loop: the bus's own processing may be under way.
+        pendingChange_ = loop_.post([this] { changes_.emit(); });
+    }
 }
 
 #else
@@ -157,13 +159,15 @@ bool StatusNotifierHost::isPresent() {
     return false;
 }
 
-Handle StatusNotifierHost::observeArrivals(Observer observer) {
-    return arrivals_.connect(std::move(observer));
+Handle StatusNotifierHost::observeChanges(Observer observer) {
+    return changes_.connect(std::move(observer));
 }
 
 void StatusNotifierHost::processMessages() {}
 
 void StatusNotifierHost::watcherChanged() {}
+
+void StatusNotifierHost::setPresent(bool) {}
 
 #endif
 

@@ -20,7 +20,7 @@ class StatusNotifierHost final : public SystemTray {
     StatusNotifierHost& operator=(const StatusNotifierHost&) = delete;
 
     bool isPresent() override;
-    Handle observeArrivals(Observer observer) override;
+    Handle observeChanges(Observer observer) override;
 
   private:
     struct Bus;
@@ -29,14 +29,16 @@ class StatusNotifierHost final : public SystemTray {
     bool connect();
     void processMessages();
     void watcherChanged();
+    void setPresent(bool present);
 
     RunLoop& loop_;
     std::unique_ptr<Bus> bus_;
     bool present_ = false;
-    Signal<> arrivals_;
+    Signal<> changes_;
     Handle readable_;
     Handle pendingProcess_;
     Handle pendingCheck_;
+    Handle pendingChange_;
 };
 
 }  // namespace olvane::platform::os

@@ -46,9 +46,9 @@ void X11PointerPresses::handleEvent(const xcb_generic_event_t& event) {
     }
     const auto button = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(event).detail;
     if (button == kLeftButton) {
-        presses_.emit(PointerButton::left);
+        presses_.emit(PointerPress{PointerButton::left, std::nullopt});
     } else if (button == kRightButton) {
-        presses_.emit(PointerButton::right);
+        presses_.emit(PointerPress{PointerButton::right, std::nullopt});
     }
 }
 

@@ -26,7 +26,7 @@ class X11PointerPresses final : public PointerPresses {
 
     std::unique_ptr<X11Connection> x_;
     std::uint8_t xinputOpcode_;
-    RootInputObservers<PointerButton> presses_;
+    RootInputObservers<PointerPress> presses_;
     Handle events_;
 };
 

@@ -61,8 +61,8 @@ bool XEmbedSystemTray::isPresent() {
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
-Handle XEmbedSystemTray::observeArrivals(Observer observer) {
-    return arrivals_.connect(std::move(observer));
+Handle XEmbedSystemTray::observeChanges(Observer observer) {
+    return changes_.connect(std::move(observer));
 }
 
 void XEmbedSystemTray::handleEvent(const xcb_generic_event_t& event) {
@@ -70,8 +70,8 @@ void XEmbedSystemTray::handleEvent(const xcb_generic_event_t& event) {
         return;
     }
     const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
-    if (notify.selection == selection_ && notify.owner != XCB_WINDOW_NONE) {
-        arrivals_.emit();
+    if (notify.selection == selection_) {
+        changes_.emit();
     }
 }
 

@@ -19,7 +19,7 @@ class XEmbedSystemTray final : public SystemTray {
     ~XEmbedSystemTray() override;
 
     bool isPresent() override;
-    Handle observeArrivals(Observer observer) override;
+    Handle observeChanges(Observer observer) override;
 
   private:
     XEmbedSystemTray(std::unique_ptr<X11Connection> x, xcb_atom_t selection,
@@ -29,7 +29,7 @@ class XEmbedSystemTray final : public SystemTray {
     std::unique_ptr<X11Connection> x_;
     xcb_atom_t selection_;
     std::uint8_t xfixesFirstEvent_;
-    Signal<> arrivals_;
+    Signal<> changes_;
     Handle events_;
 };
 

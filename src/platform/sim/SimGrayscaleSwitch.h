@@ -46,6 +46,15 @@ class SimGrayscaleSwitch final : public GrayscaleSwitch {
             [onSwitchedOff = std::move(onSwitchedOff)] { onSwitchedOff(); });
     }
 
+    Handle observeDelayedSwitchOn(std::function<void(const Status& outcome)> onOutcome) override {
+        return delayedSwitchOn_.connect(std::move(onOutcome));
+    }
+
+    // A switch on that failed for now ends: grey after all, or never on this desktop.
+    void endDelayedSwitchOn(const Status& outcome) {
+        enabled_ = outcome.ok();
+        delayedSwitchOn_.emit(outcome);
+    }
     // The user switches the desktop's grayscale off by the desktop's own means.
     void switchOffElsewhere() {
         enabled_ = false;
@@ -83,6 +92,7 @@ class SimGrayscaleSwitch final : public GrayscaleSwitch {
     int loadCount_ = 0;
     int setCount_ = 0;
     Signal<> switchedOffElsewhere_;
+    Signal<Status> delayedSwitchOn_;
 };
 
 }  // namespace olvane::platform::sim

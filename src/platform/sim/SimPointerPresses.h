@@ -12,10 +12,13 @@ class SimPointerPresses final : public PointerPresses {
     Handle observePresses(Observer observer) override {
         return presses_.connect(std::move(observer));
     }
-    void press(PointerButton button) { presses_.emit(button); }
+    void press(PointerButton button, std::optional<Point> at = std::nullopt,
+               bool elsewhere = false) {
+        presses_.emit(PointerPress{button, at, elsewhere});
+    }
 
   private:
-    Signal<PointerButton> presses_;
+    Signal<PointerPress> presses_;
 };
 
 }  // namespace olvane::platform::sim

@@ -5,23 +5,26 @@
 
 namespace olvane::platform::sim {
 
-// A tray the test puts up at once; at run time, the stand-in where no display answers.
+// A tray the test puts up and takes down at once.
 class SimSystemTray final : public SystemTray {
   public:
     explicit SimSystemTray(bool present = false) : present_(present) {}
 
     bool isPresent() override { return present_; }
-    Handle observeArrivals(Observer observer) override {
-        return arrivals_.connect(std::move(observer));
+    Handle observeChanges(Observer observer) override {
+        return changes_.connect(std::move(observer));
     }
-    void arrive() {
-        present_ = true;
-        arrivals_.emit();
-    }
+    void arrive() { set(true); }
+    void leave() { set(false); }
 
   private:
+    void set(bool present) {
+        present_ = present;
+        changes_.emit();
+    }
+
     bool present_;
-    Signal<> arrivals_;
+    Signal<> changes_;
 };
 
 }  // namespace olvane::platform::sim

@@ -47,6 +47,14 @@ const QScreen* screenHolding(const platform::Rect& frame) {
     return found;
 }
 
+platform::Rect deviceGeometryOn(const QScreen* screen, const QRect& geometry) {
+    const ScreenScale scale(screen);
+    return {scale.device(geometry.x(), scale.origin.x()),
+            scale.device(geometry.y(), scale.origin.y()),
+            double(qRound(geometry.width() * scale.ratio)),
+            double(qRound(geometry.height() * scale.ratio))};
+}
+
 }  // namespace
 
 QRect logicalGeometry(const platform::Rect& frame) {
@@ -56,12 +64,12 @@ QRect logicalGeometry(const platform::Rect& frame) {
 }
 
 platform::Rect deviceFrame(const QWidget& window) {
-    const ScreenScale scale(window.screen());
-    const QRect geometry = window.geometry();
-    return {scale.device(geometry.x(), scale.origin.x()),
-            scale.device(geometry.y(), scale.origin.y()),
-            double(qRound(geometry.width() * scale.ratio)),
-            double(qRound(geometry.height() * scale.ratio))};
+    return deviceGeometryOn(window.screen(), window.geometry());
+}
+
+platform::Rect deviceGeometry(const QRect& logical) {
+    const QScreen* screen = QGuiApplication::screenAt(logical.center());
+    return deviceGeometryOn(screen ? screen : QGuiApplication::primaryScreen(), logical);
 }
 
 platform::Point windowPoint(const QWidget& window, const platform::Rect& frame,

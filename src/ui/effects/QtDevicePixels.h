@@ -19,6 +19,9 @@ QRect logicalGeometry(const platform::Rect& frame);
 
 // Where a top-level window stands, in device pixels.
 platform::Rect deviceFrame(const QWidget& window);
+// A rectangle of Qt's global coordinates in device pixels, at the ratio of the screen that holds
+// its centre.
+platform::Rect deviceGeometry(const QRect& logical);
 
 // A point of the desktop in device pixels, in the logical coordinates of a window standing at
 // `frame` (origin at its top left).

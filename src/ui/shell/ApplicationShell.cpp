@@ -8,10 +8,10 @@
 namespace olvane::ui {
 
 ApplicationShell::ApplicationShell(AppState& appState, PageFactory& pages,
-                                   platform::SystemTray& tray)
+                                   std::vector<platform::StatusIcon*> statusIconPlaces)
     : mainWindow_(std::make_unique<MainWindow>(appState, pages)),
       statusItems_(std::make_unique<StatusItemController>(
-          appState, tray,
+          appState, std::move(statusIconPlaces),
           StatusItemController::Actions{[this] { showMainWindow(); }, [this] { quitApp(); }})) {}
 
 ApplicationShell::~ApplicationShell() = default;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/AppState.h"
-#include "platform/SystemTray.h"
+#include "platform/StatusIcon.h"
 #include "ui/foundation/PageFactory.h"
 
 namespace olvane::ui {
@@ -15,7 +16,9 @@ class StatusItemController;
 // bring the main window forward, and quit.
 class ApplicationShell {
   public:
-    ApplicationShell(AppState& appState, PageFactory& pages, platform::SystemTray& tray);
+    // `statusIconPlaces`: where the menu-bar icon may go, the preferred first.
+    ApplicationShell(AppState& appState, PageFactory& pages,
+                     std::vector<platform::StatusIcon*> statusIconPlaces);
     ~ApplicationShell();
 
     MainWindow& mainWindow() { return *mainWindow_; }

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "ui/effects/QtDevicePixels.h"
+
 namespace olvane::ui {
 
 EventMonitor::EventMonitor(platform::PointerPresses* sessionPresses, Handler handler)
@@ -19,7 +21,8 @@ void EventMonitor::start() {
     running_ = true;
     qApp->installEventFilter(this);
     if (sessionPresses_) {
-        sessionObservation_ = sessionPresses_->observePresses([this](auto) { sessionPress(); });
+        sessionObservation_ = sessionPresses_->observePresses(
+            [this](const platform::PointerPress& press) { sessionPress(press); });
     }
 }
 
@@ -45,9 +48,11 @@ bool EventMonitor::eventFilter(QObject* watched, QEvent* event) {
 
 // The session shows every press, ours included: those over one of our windows are left to the
 // application's own events.
-void EventMonitor::sessionPress() {
-    const QPoint position = QCursor::pos();
-    if (QGuiApplication::topLevelAt(position)) {
+void EventMonitor::sessionPress(const platform::PointerPress& press) {
+    const QPoint position =
+        press.at ? logicalGeometry(platform::Rect{press.at->x, press.at->y, 1, 1}).topLeft()
+                 : QCursor::pos();
+    if (!press.elsewhere && QGuiApplication::topLevelAt(position)) {
         return;
     }
     handler_(nullptr, position);

@@ -33,7 +33,7 @@ class EventMonitor final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void sessionPress();
+    void sessionPress(const platform::PointerPress& press);
 
     platform::PointerPresses* sessionPresses_;
     Handler handler_;

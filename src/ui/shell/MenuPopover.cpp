@@ -32,6 +32,13 @@ void MenuPopover::showUnder(const QRect& anchor) {
     activateWindow();
 }
 
+void MenuPopover::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
+        close();
+    }
+}
+
 void MenuPopover::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();

@@ -6,7 +6,9 @@
 namespace olvane::ui {
 
 // The frameless panel under the status icon. It holds no grab on the pointer: the status item's
-// outside-click rule closes it, and the click that closed it still reaches its target.
+// outside-click rule closes it, and the click that closed it still reaches its target. Having had
+// the keyboard, it closes when another window takes it: the user went on elsewhere (where no
+// click elsewhere is told, on a Wayland desktop without the compositor's companion).
 class MenuPopover final : public QWidget {
     Q_OBJECT
 
@@ -23,6 +25,7 @@ class MenuPopover final : public QWidget {
     void closed();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -33,6 +33,7 @@
 #include "ui/shell/SingleInstance.h"
 #include "ui/shell/StatusItemController.h"
 #include "ui/shell/TerminationSignals.h"
+#include "ui/shell/XEmbedTrayIcon.h"
 
 namespace olvane::ui {
 namespace {
@@ -179,7 +180,14 @@ int runOlvaneApplication(int argc, char** argv) {
                        {.fog = &fogWindows, .delayPanels = &delayPanels});
     fogWindows.setCompositorStacking(host.compositorStacking());
     ApplicationPageFactory pages(appState, loop);
-    ApplicationShell shell(appState, pages, host.systemTray());
+    // X11's tray last: Qt keeps to it only when no StatusNotifier host came first.
+    std::unique_ptr<XEmbedTrayIcon> xembedIcon;
+    auto statusIconPlaces = host.statusIconPlaces();
+    if (host.xembedTray()) {
+        xembedIcon = std::make_unique<XEmbedTrayIcon>(*host.xembedTray());
+        statusIconPlaces.push_back(xembedIcon.get());
+    }
+    ApplicationShell shell(appState, pages, std::move(statusIconPlaces));
     // The applications and site icons the pages list; each source starts on first use.
     IconSources icons(loop, host.backends().clock, host.backends().paths);
     AppServices services(host.backends(), appState, shell.statusItems(),

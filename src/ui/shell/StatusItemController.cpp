@@ -1,27 +1,44 @@
 #include "ui/shell/StatusItemController.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QSystemTrayIcon>
+#include <cstdint>
 #include <utility>
 
 #include "browser/ExtensionAccompanimentCoordinator.h"
 #include "model/Logger.h"
+#include "ui/effects/QtDevicePixels.h"
 #include "ui/foundation/LogoOlvane.h"
 #include "ui/shell/EventMonitor.h"
 #include "ui/shell/ExtensionWarningPanelController.h"
 #include "ui/shell/MenuBarStatusView.h"
 #include "ui/shell/MenuPopover.h"
+#include "ui/shell/StatusIconAnchor.h"
 
 namespace olvane::ui {
+namespace {
 
-StatusItemController::StatusItemController(AppState& appState, platform::SystemTray& tray,
+constexpr int kIconPoints = 16;
+// A desktop's bar is drawn at up to four device pixels a point.
+constexpr int kIconScales = 4;
+// The logo's own drawing, as large as the largest image.
+constexpr int kLogoPixels = kIconPoints * kIconScales;
+
+}  // namespace
+
+StatusItemController::StatusItemController(AppState& appState,
+                                           std::vector<platform::StatusIcon*> places,
                                            Actions actions)
-    : appState_(appState), tray_(tray), actions_(std::move(actions)) {}
+    : appState_(appState), places_(std::move(places)), actions_(std::move(actions)) {}
 
-StatusItemController::~StatusItemController() = default;
+StatusItemController::~StatusItemController() {
+    if (shown_) {
+        shown_->hide();
+    }
+}
 
 void StatusItemController::attachExtensionPrompts(ExtensionAccompanimentCoordinator& coordinator,
                                                   platform::PointerPresses* sessionPresses) {
@@ -34,28 +51,64 @@ void StatusItemController::setupMenuBar() {
         return;
     }
     setupExtensionWarning();
-    // Qt settles on the StatusNotifier tray or X11's the first time it is asked, for the whole
-    // run: it is asked once one is there.
-    if (tray_.isPresent()) {
-        createStatusItem();
-        Logger::app().debug("Barre de menus configurée (popover)");
+    updateStatusItemIcon();
+    for (auto* place : places_) {
+        placeWatches_.push_back(place->observeAvailability([this] { choosePlace(); }));
+    }
+    choosePlace();
+    Logger::app().debug("Barre de menus configurée (popover)");
+}
+
+// The icon goes to the first place that takes it, and leaves the one it was in; while a place
+// before it is about to take it, it waits.
+void StatusItemController::choosePlace() {
+    platform::StatusIcon* next = nullptr;
+    bool waiting = false;
+    for (auto* place : places_) {
+        if (place->available() || place->pending()) {
+            next = place->available() ? place : nullptr;
+            waiting = !next;
+            break;
+        }
+    }
+    if (next != shown_) {
+        move(next);
+    }
+    if (shown_ || waiting || std::exchange(toldNoPlace_, true)) {
+        return;
+    }
+    if (everShown_) {
+        Logger::app().notice("Zone de notification partie : l’icône reviendra avec elle");
         return;
     }
     Logger::app().logError("Impossible de créer le status item");
     Logger::app().notice("Aucune zone de notification : l’icône viendra avec elle");
-    trayArrival_ = tray_.observeArrivals([this] {
-        if (!statusItem_) {
-            createStatusItem();
-            Logger::app().notice("Zone de notification apparue : icône de la barre de menus créée");
-        }
-    });
 }
 
-void StatusItemController::createStatusItem() {
-    statusItem_ = std::make_unique<QSystemTrayIcon>();
-    statusItem_->setToolTip(QStringLiteral("Olvane"));
-    updateStatusItemIcon();
+void StatusItemController::move(platform::StatusIcon* next) {
+    if (shown_) {
+        clicks_.cancel();
+        shown_->hide();
+        clickedAnchor_.reset();
+    }
+    shown_ = next;
+    if (!shown_) {
+        return;
+    }
+    everShown_ = true;
+    createPopover();
+    shown_->show(images_, "Olvane");
+    clicks_ =
+        shown_->observeClicks([this](const platform::StatusIconClick& click) { clicked(click); });
+    if (std::exchange(toldNoPlace_, false)) {
+        Logger::app().notice("Zone de notification apparue : icône de la barre de menus créée");
+    }
+}
 
+void StatusItemController::createPopover() {
+    if (popover_) {
+        return;
+    }
     content_ = new MenuBarStatusView(
         appState_, [this] { closePopoverThen(actions_.showMainWindow); },
         [this] { closePopoverThen(actions_.quit); });
@@ -64,14 +117,16 @@ void StatusItemController::createStatusItem() {
         sessionPresses_,
         [this](QWindow* window, QPoint position) { handlePopoverMouseDown(window, position); });
     connect(popover_.get(), &MenuPopover::closed, this, [this] { popoverEventMonitor_->stop(); });
+}
 
-    connect(statusItem_.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) {
-                    toggleMenuPopover();
-                }
-            });
-    statusItem_->show();
+void StatusItemController::clicked(const platform::StatusIconClick& click) {
+    if (click.icon) {
+        clickedAnchor_ = logicalGeometry(*click.icon);
+    } else if (click.point) {
+        const QRect point = logicalGeometry(platform::Rect{click.point->x, click.point->y, 1, 1});
+        clickedAnchor_ = StatusIconAnchor::aroundPoint(point.topLeft());
+    }
+    toggleMenuPopover();
 }
 
 void StatusItemController::setupExtensionWarning() {
@@ -101,11 +156,11 @@ void StatusItemController::setupExtensionWarning() {
 }
 
 std::optional<QRect> StatusItemController::statusIconArea() const {
-    const QRect area = statusItem_ ? statusItem_->geometry() : QRect();
-    if (!area.isValid() || area.isEmpty()) {
-        return std::nullopt;
+    const auto area = shown_ ? shown_->area() : std::nullopt;
+    if (area && !area->isEmpty()) {
+        return logicalGeometry(*area);
     }
-    return area;
+    return clickedAnchor_;
 }
 
 void StatusItemController::hideExtensionWarning() {
@@ -115,19 +170,28 @@ void StatusItemController::hideExtensionWarning() {
 }
 
 void StatusItemController::updateStatusItemIcon() {
-    if (!statusItem_) {
-        return;
-    }
     // The application's icon, drawn here rather than taken from the application, whose icon is
-    // only set once the first frame is out.
-    QPixmap image(16, 16);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(QRect(0, 0, 16, 16), LogoOlvane::pixmap(64));
+    // only set once the first frame is out; at each scale a desktop may draw its bar at.
+    images_.clear();
+    for (int scale = 1; scale <= kIconScales; ++scale) {
+        const int side = kIconPoints * scale;
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(QRect(0, 0, side, side), LogoOlvane::pixmap(kLogoPixels));
+        }
+        platform::StatusIconImage drawn{scale, side, {}};
+        for (int y = 0; y < side; ++y) {
+            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+            drawn.argb.insert(drawn.argb.end(), line, line + side);
+        }
+        images_.push_back(std::move(drawn));
     }
-    statusItem_->setIcon(QIcon(image));
+    if (shown_) {
+        shown_->show(images_, "Olvane");
+    }
 }
 
 bool StatusItemController::isPopoverShown() const {
@@ -135,7 +199,7 @@ bool StatusItemController::isPopoverShown() const {
 }
 
 void StatusItemController::toggleMenuPopover() {
-    if (!popover_ || !statusItem_) {
+    if (!popover_ || !shown_) {
         return;
     }
     hideExtensionWarning();
@@ -146,8 +210,8 @@ void StatusItemController::toggleMenuPopover() {
         popover_->close();
         return;
     }
-    // Some trays do not tell where the icon is: the click that opened the popover does.
-    popover_->showUnder(statusIconArea().value_or(QRect(QCursor::pos(), QSize(1, 1))));
+    // Where no place says where the icon is, the click that opened the popover does.
+    popover_->showUnder(statusIconArea().value_or(StatusIconAnchor::aroundPoint(QCursor::pos())));
     popoverEventMonitor_->start();
 }
 

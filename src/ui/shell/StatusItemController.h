@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/MenuBarPresence.h"
 #include "platform/PointerPresses.h"
-#include "platform/SystemTray.h"
+#include "platform/StatusIcon.h"
 
-class QSystemTrayIcon;
 class QWindow;
 
 namespace olvane {
@@ -27,9 +27,11 @@ class ExtensionWarningPanelController;
 class MenuPopover;
 class MenuBarStatusView;
 
-// The application's presence in the menu bar (the system tray here): an icon whose click
-// toggles a small popover with "Ouvrir Olvane", the extension status and "Quitter", and under
-// which the extension warning panel hangs.
+// The application's presence in the menu bar: an icon whose click toggles a small popover with
+// "Ouvrir Olvane", the extension status and "Quitter", and under which the extension warning
+// panel hangs. The icon stands in one place at a time, the first of `places` that takes it (the
+// compositor's own bar, then a StatusNotifier host, then X11's tray), and moves when places come
+// and go.
 class StatusItemController : public QObject, public MenuBarPresence {
     Q_OBJECT
 
@@ -39,7 +41,8 @@ class StatusItemController : public QObject, public MenuBarPresence {
         std::function<void()> quit;
     };
 
-    StatusItemController(AppState& appState, platform::SystemTray& tray, Actions actions);
+    StatusItemController(AppState& appState, std::vector<platform::StatusIcon*> places,
+                         Actions actions);
     ~StatusItemController() override;
 
     // The extension prompts whose warnings the panel shows, and the session's mouse-downs that
@@ -47,23 +50,25 @@ class StatusItemController : public QObject, public MenuBarPresence {
     void attachExtensionPrompts(ExtensionAccompanimentCoordinator& coordinator,
                                 platform::PointerPresses* sessionPresses);
 
-    // Creates the warning panel's controller, the icon and the popover, once. Without a tray the
-    // icon and its popover come when one does; the warning panel shows all the same.
+    // Creates the warning panel's controller, the icon and the popover, once. Without a place
+    // for the icon, the icon and its popover come when one does; the warning panel shows all the
+    // same.
     void setupMenuBar() override;
-    // The application's icon drawn at 16 × 16, in its own colours; no image without one.
+    // The application's icon drawn at 16 × 16 points, in its own colours, at each scale.
     void updateStatusItemIcon() override;
     void hideExtensionWarning() override;
     // The icon's action: hides the warning panel and forgets the pending warnings, then shows
     // the popover below the icon, or closes it.
     void toggleMenuPopover();
 
-    QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
+    // The place that shows the icon; null without one.
+    platform::StatusIcon* statusItem() const { return shown_; }
     MenuPopover* menuPopover() const { return popover_.get(); }
     MenuBarStatusView* popoverContent() const { return content_; }
     ExtensionWarningPanelController* extensionWarningController() const {
         return extensionWarning_.get();
     }
-    // Where the icon is; absent when the tray does not tell.
+    // Where the icon is, as its place says or its last click told; absent when neither does.
     std::optional<QRect> statusIconArea() const;
     bool isPopoverShown() const;
     // The outside-click rule, given a mouse-down in `window` (null: another application's): a
@@ -72,16 +77,26 @@ class StatusItemController : public QObject, public MenuBarPresence {
     void handlePopoverMouseDown(QWindow* window, QPoint globalPosition);
 
   private:
-    void createStatusItem();
+    void choosePlace();
+    void move(platform::StatusIcon* next);
+    void clicked(const platform::StatusIconClick& click);
+    void createPopover();
     void closePopoverThen(const std::function<void()>& action);
     void setupExtensionWarning();
 
     AppState& appState_;
-    platform::SystemTray& tray_;
+    std::vector<platform::StatusIcon*> places_;
     Actions actions_;
     bool setUp_ = false;
-    platform::Handle trayArrival_;
-    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    std::vector<platform::StatusIconImage> images_;
+    platform::StatusIcon* shown_ = nullptr;
+    bool everShown_ = false;
+    // The icon's want of a place was said, and no place took it since.
+    bool toldNoPlace_ = false;
+    // Where the last click on the icon said it was, while it stays in the same place.
+    std::optional<QRect> clickedAnchor_;
+    std::vector<platform::Handle> placeWatches_;
+    platform::Handle clicks_;
     // Runs only while the popover is shown; outlives the popover, whose closing stops it.
     std::unique_ptr<EventMonitor> popoverEventMonitor_;
     std::unique_ptr<MenuPopover> popover_;

@@ -101,6 +101,11 @@ TEST(CompanionReport, AWindowWithWrongMembersIsLeftOutAndAReportThatIsNoneIsRefu
     }
     EXPECT_FALSE(parseCompanionPointer("[1, 2, 3]"));
     EXPECT_EQ(parseCompanionPointer("[1.5, -2]"), (Point{1.5, -2}));
+    EXPECT_EQ(parseCompanionIcon(R"({"area": [1144, 0, 58, 32], "activated": true})")->area,
+              (Rect{1144, 0, 58, 32}));
+    EXPECT_FALSE(parseCompanionIcon(R"({"area": [1144, 0, null, 32]})"));
+    EXPECT_EQ(parseCompanionPress(R"({"at": [3, 4], "button": 3})")->button, 3);
+    EXPECT_FALSE(parseCompanionPress(R"({"at": [3, 4], "button": 2})"));
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
-// The companion inside a real headless GNOME Shell 43, its extension as the install puts it in
-// place, with native Wayland GTK windows and an Xwayland one: what OlvaneMac's workspace and
-// window server see of them.
+// The companion inside a real headless GNOME Shell (43 or 48), its extension as the install
+// puts it in place, with native Wayland GTK windows and an Xwayland one: what OlvaneMac's
+// workspace and window server see of them.
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
 
 #include <csignal>
+#include <sstream>
 
 #include "CompanionDesktopTest.h"
 #include "platform/FileIO.h"
 #include "platform/linux/PidfdProcessWatcher.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/compositor/CompanionPointerPresses.h"
+#include "platform/linux/compositor/CompanionStatusIcon.h"
 #include "platform/linux/compositor/CompanionWindowServer.h"
 #include "platform/linux/compositor/CompanionWorkspace.h"
 
@@ -82,6 +85,15 @@ class GnomeShellCompanionTest : public CompanionDesktopTest {
             }
         }
         return nullptr;
+    }
+
+    // The Shell's own geometry of OlvaneMac's button in the top bar, "x,y,w,h"; empty without one.
+    std::string iconInTheBar() {
+        const auto json = desktop_.shellEval(
+            "const b = Main.panel.statusArea.olvanemac; if (!b) throw new Error(); "
+            "const [x, y] = b.get_transformed_position(); const [w, h] = b.get_transformed_size(); "
+            "[x, y, w, h].join()");
+        return json && json->size() >= 2 ? json->substr(1, json->size() - 2) : "";
     }
 
     static std::string text(const Rect& r) {
@@ -302,6 +314,67 @@ TEST_F(GnomeShellCompanionTest, AFogBombAndRequestsForNoWindowAreRefused) {
     const auto first = log.find("OlvaneMac: request refused");
     EXPECT_EQ(log.find("OlvaneMac: request refused", first + 1), std::string::npos);
     EXPECT_TRUE(reported(writer.pid()));
+}
+
+// OlvaneMac's icon in the top bar, activated with the Shell's own pointer;
+// the presses elsewhere (a native window, the bar) told while asked, never those on the icon.
+// The icon goes when asked, and with the link.
+TEST_F(GnomeShellCompanionTest, TheIconInTheTopBarAndThePressesElsewhere) {
+    CompanionStatusIcon icon(*link_, *windows_);
+    ASSERT_TRUE(icon.available());
+    std::vector<StatusIconClick> clicks;
+    const auto clickWatch = icon.observeClicks([&](const auto& click) { clicks.push_back(click); });
+    const auto image = [](int scale) {
+        const int side = 16 * scale;
+        return StatusIconImage{scale, side, std::vector<std::uint32_t>(side * side, 0xff102030)};
+    };
+    icon.show({image(1), image(2)}, "Olvane");
+    ASSERT_TRUE(until([&] { return icon.area() && text(*icon.area()) == iconInTheBar(); }))
+        << iconInTheBar();
+    const std::string iconWidth =
+        "Main.panel.statusArea.olvanemac.get_child_at_index(0).gicon.get_width()";
+    EXPECT_EQ(desktop_.shellEval(iconWidth), "16");
+    const Rect area = *icon.area();
+    const Point onIcon{area.x + area.width / 2, area.y + area.height / 2};
+    ASSERT_TRUE(desktop_.click(onIcon.x, onIcon.y));
+    ASSERT_TRUE(until([&] { return clicks.size() == 1; }));
+    EXPECT_EQ(clicks[0].icon, area);
+
+    CompanionPointerPresses presses(*link_, *windows_, nullptr);
+    std::vector<PointerPress> seen;
+    auto observation = presses.observePresses([&](const auto& press) { seen.push_back(press); });
+    test::NativeWindow writer("so.olvane.test.Writer", "Writer");
+    ASSERT_TRUE(writer.ready());
+    // Asked for the presses long before the window's report comes.
+    ASSERT_TRUE(until([&] { return reported(writer.pid()) != nullptr; }));
+    std::istringstream frame(shellFrame("Writer"));
+    int x = 0;
+    int y = 0;
+    char comma = 0;
+    frame >> x >> comma >> y;
+    for (const Point at : {Point{x + 100.0, y + 120.0}, Point{area.x - 300, 10}}) {
+        ASSERT_TRUE(desktop_.click(at.x, at.y));
+        ASSERT_TRUE(until([&] { return !seen.empty() && seen.back().at == at; }));
+        EXPECT_TRUE(seen.back().elsewhere);
+        EXPECT_EQ(seen.back().button, PointerButton::left);
+    }
+    // A press on the icon is its activation, told after any press before it.
+    ASSERT_TRUE(desktop_.click(onIcon.x, onIcon.y));
+    ASSERT_TRUE(until([&] { return clicks.size() == 2; }));
+    EXPECT_EQ(seen.size(), 2u);
+    observation.cancel();
+    ASSERT_TRUE(desktop_.click(x + 100.0, y + 120.0) && desktop_.click(onIcon.x, onIcon.y));
+    ASSERT_TRUE(until([&] { return clicks.size() == 3; }));
+    EXPECT_EQ(seen.size(), 2u);
+
+    icon.hide();
+    EXPECT_TRUE(until([&] { return iconInTheBar().empty(); }));
+    icon.show({image(1), image(2)}, "Olvane");
+    ASSERT_TRUE(until([&] { return !iconInTheBar().empty(); }));
+    // OlvaneMac ends: its link closes, and the icon goes with it.
+    windows_.reset();
+    link_.reset();
+    EXPECT_TRUE(until([&] { return iconInTheBar().empty(); }));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/linux/PidfdProcessWatcher.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/compositor/CompanionPointerPresses.h"
+#include "platform/linux/compositor/CompanionStatusIcon.h"
 #include "platform/linux/compositor/CompanionWindowServer.h"
 #include "platform/linux/compositor/CompanionWorkspace.h"
 
@@ -215,6 +217,28 @@ TEST_F(KWinCompanionTest, ComesBackWithKWinAndClosesANativeApplication) {
     const auto refused = log.find("OlvaneMac: request refused");
     EXPECT_NE(refused, std::string::npos);
     EXPECT_EQ(log.find("OlvaneMac: request refused", refused + 1), std::string::npos);
+}
+
+// KWin's script sees no click: another application's window taking the focus counts as a press
+// outside OlvaneMac's windows, while someone observes the presses.
+TEST_F(KWinCompanionTest, AnotherWindowTakingTheFocusCountsAsAPress) {
+    test::NativeWindow writer("so.olvane.test.Writer", "Writer", "400x300");
+    test::NativeWindow reader("so.olvane.test.Reader", "Reader", "400x300");
+    ASSERT_TRUE(writer.ready() && reader.ready());
+    ASSERT_TRUE(until([&] { return frontIs(reader.pid()); }));
+    // KWin shows no icon of OlvaneMac's: the icon goes elsewhere at once.
+    CompanionStatusIcon icon(*link_, *windows_);
+    EXPECT_FALSE(icon.available() || icon.pending());
+    CompanionPointerPresses presses(*link_, *windows_, nullptr);
+    std::vector<PointerPress> seen;
+    const auto observation =
+        presses.observePresses([&](const PointerPress& press) { seen.push_back(press); });
+    desktop_.kwinScript(withWindow("Writer",
+                                   "if (workspace.windowList) { workspace.activeWindow "
+                                   "= w; } else { workspace.activeClient = w; }"));
+    ASSERT_TRUE(until([&] { return frontIs(writer.pid()); }));
+    ASSERT_TRUE(until([&] { return seen.size() == 1; }));
+    EXPECT_TRUE(seen.front().elsewhere);
 }
 
 }  // namespace

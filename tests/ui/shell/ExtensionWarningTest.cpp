@@ -13,7 +13,7 @@
 #include "model/SettingsManager.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "platform/sim/MemoryKeyValueStore.h"
-#include "platform/sim/SimSystemTray.h"
+#include "platform/sim/SimStatusIcon.h"
 #include "ui/UiTestSupport.h"
 #include "ui/foundation/ActionButton.h"
 #include "ui/foundation/LogoOlvane.h"
@@ -151,8 +151,8 @@ TEST(ExtensionWarningWiring, ThePromptsShowThePanelAndTheIconAndItsButtonsResetT
                                                    appState.extensionStatus, [] { return false; },
                                                    [] { return false; }});
     int shown = 0;
-    platform::sim::SimSystemTray tray;  // none yet: the panel shows all the same
-    StatusItemController items(appState, tray, {[&] { ++shown; }, [] {}});
+    platform::sim::SimStatusIcon tray;  // none yet: the panel shows all the same
+    StatusItemController items(appState, {&tray}, {[&] { ++shown; }, [] {}});
     items.attachExtensionPrompts(coordinator, nullptr);
     items.setupMenuBar();
     ASSERT_TRUE(coordinator.presentWarning);
@@ -162,7 +162,7 @@ TEST(ExtensionWarningWiring, ThePromptsShowThePanelAndTheIconAndItsButtonsResetT
     const QRect corner = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(controller.panel()->geometry().topRight(), corner.topRight() + QPoint(-8, 4));
 
-    tray.arrive();
+    tray.setAvailable(true);
 
     coordinator.pendingLaunch = {BrowserType::chrome};
     coordinator.isWarningPanelShown = true;

@@ -5,7 +5,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "platform/sim/SimSystemTray.h"
 #include "ui/UiTestSupport.h"
 #include "ui/foundation/MainWindowView.h"
 #include "ui/foundation/PageFrames.h"
@@ -52,8 +51,7 @@ TEST(MainWindow, OpensCentredAndNoLargerThanTheScreen) {
 TEST(ApplicationShell, TheWindowComesBackAfterBeingClosed) {
     AppState appState;
     PageFrames pages;
-    platform::sim::SimSystemTray tray;
-    ApplicationShell shell(appState, pages, tray);
+    ApplicationShell shell(appState, pages, {});
     shell.showMainWindow();
     MainWindow* window = &shell.mainWindow();
     ASSERT_TRUE(window->isVisible());
@@ -84,8 +82,7 @@ class StubbornWindow : public QWidget {
 TEST(ApplicationShell, QuitEndsTheLoopWhateverTheWindowsSay) {
     AppState appState;
     PageFrames pages;
-    platform::sim::SimSystemTray tray;
-    ApplicationShell shell(appState, pages, tray);
+    ApplicationShell shell(appState, pages, {});
     shell.showMainWindow();
     shell.mainWindow().close();
     shell.showMainWindow();
@@ -105,8 +102,7 @@ TEST(ApplicationShell, QuitEndsTheLoopWhateverTheWindowsSay) {
 TEST(ApplicationShell, PictureOfTheMainWindow) {
     AppState appState;
     PageFrames pages;
-    platform::sim::SimSystemTray tray;
-    ApplicationShell shell(appState, pages, tray);
+    ApplicationShell shell(appState, pages, {});
     appState.extensionStatus.set({{BrowserType::firefox, ExtensionStatus::connected},
                                   {BrowserType::safari, ExtensionStatus::browserNotRunning},
                                   {BrowserType::chrome, ExtensionStatus::connecting}});

@@ -2,18 +2,24 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QSystemTrayIcon>
+#include <QScreen>
 #include <string>
 #include <vector>
 
+#include "browser/ExtensionAccompanimentCoordinator.h"
+#include "model/SettingsManager.h"
 #include "platform/sim/CaptureLogSink.h"
-#include "platform/sim/SimSystemTray.h"
+#include "platform/sim/ManualRunLoop.h"
+#include "platform/sim/MemoryKeyValueStore.h"
+#include "platform/sim/SimPointerPresses.h"
+#include "platform/sim/SimStatusIcon.h"
 #include "ui/UiTestSupport.h"
 #include "ui/foundation/ExtensionStatusSection.h"
 #include "ui/foundation/LogoOlvane.h"
 #include "ui/foundation/TextRowButton.h"
 #include "ui/shell/MenuBarStatusView.h"
 #include "ui/shell/MenuPopover.h"
+#include "ui/shell/StatusIconAnchor.h"
 #include "ui/shell/StatusItemController.h"
 
 namespace olvane::ui {
@@ -45,50 +51,137 @@ class StatusItemTest : public ::testing::Test {
 
     AppState appState;
     std::vector<std::string> calls;
-    // The offscreen platform has no system tray; these tests pretend one is there.
-    platform::sim::SimSystemTray tray{true};
+    // The offscreen platform has no tray: these tests pretend places for the icon are there.
+    platform::sim::SimStatusIcon place{true};
     StatusItemController items{
-        appState, tray,
+        appState,
+        {&place},
         StatusItemController::Actions{
             [this] { calls.push_back(items.isPopoverShown() ? "show (popover open)" : "show"); },
             [this] { calls.push_back("quit"); }}};
 };
 
-TEST(StatusItem, WithoutATrayTheIconComesWithTheFirstOne) {
+// The icon stands in the first place that takes it, and in one place only: the compositor's bar
+// (which the others wait for while it is about to come), a StatusNotifier host, X11's tray.
+TEST(StatusItem, TheIconStandsInOnePlaceTheFirstThatTakesIt) {
     platform::sim::ScopedLogCapture log;
     AppState appState;
-    platform::sim::SimSystemTray tray;
-    StatusItemController items(appState, tray, {[] {}, [] {}});
+    platform::sim::SimStatusIcon bar;
+    platform::sim::SimStatusIcon notifier;
+    platform::sim::SimStatusIcon tray;
+    bar.setPending(true);
+    notifier.setAvailable(true);
+    StatusItemController items(appState, {&bar, &notifier, &tray}, {[] {}, [] {}});
+    items.setupMenuBar();
+    // The bar is about to come: no icon meanwhile, and nothing said amiss.
+    EXPECT_EQ(items.statusItem(), nullptr);
+    EXPECT_FALSE(notifier.showing());
+    EXPECT_FALSE(log->contains("App", platform::LogLevel::Error,
+                               "⚠️ Impossible de créer le status item"));
+    items.toggleMenuPopover();  // harmless
+
+    bar.setAvailable(true);
+    EXPECT_EQ(items.statusItem(), &bar);
+    EXPECT_TRUE(bar.showing());
+    ASSERT_EQ(bar.images().size(), 4u);
+    for (int scale = 1; scale <= 4; ++scale) {
+        const auto& image = bar.images()[std::size_t(scale - 1)];
+        EXPECT_EQ(image.scale, scale);
+        EXPECT_EQ(image.size, 16 * scale);
+        ASSERT_EQ(image.argb.size(), std::size_t(16 * scale * 16 * scale));
+        // The logo's black square, opaque in the middle.
+        EXPECT_EQ(image.argb[image.argb.size() / 2 + std::size_t(8 * scale)] >> 24, 0xffu);
+    }
+    EXPECT_EQ(bar.name(), "Olvane");
+
+    bar.setPending(false);
+    bar.setAvailable(false);  // the extension went: the next place takes the icon
+    EXPECT_EQ(items.statusItem(), &notifier);
+    EXPECT_FALSE(bar.showing());
+    EXPECT_TRUE(notifier.showing());
+    notifier.setAvailable(false);
+    tray.setAvailable(true);
+    EXPECT_EQ(items.statusItem(), &tray);
+    EXPECT_FALSE(notifier.showing());
+
+    tray.setAvailable(false);
+    EXPECT_EQ(items.statusItem(), nullptr);
+    EXPECT_TRUE(log->contains("App", platform::LogLevel::Default,
+                              "Zone de notification partie : l’icône reviendra avec elle"));
+    notifier.setAvailable(true);
+    EXPECT_TRUE(notifier.showing());
+    EXPECT_TRUE(log->contains("App", platform::LogLevel::Default,
+                              "Zone de notification apparue : icône de la barre de menus créée"));
+}
+
+TEST(StatusItem, WithoutAnyPlaceTheIconComesWithTheFirstOne) {
+    platform::sim::ScopedLogCapture log;
+    AppState appState;
+    platform::sim::SimStatusIcon tray;
+    StatusItemController items(appState, {&tray}, {[] {}, [] {}});
     items.setupMenuBar();
     EXPECT_EQ(items.statusItem(), nullptr);
     EXPECT_EQ(items.menuPopover(), nullptr);
     EXPECT_TRUE(log->contains("App", platform::LogLevel::Error,
                               "⚠️ Impossible de créer le status item"));
-    items.toggleMenuPopover();  // harmless
 
-    tray.arrive();
-    ASSERT_NE(items.statusItem(), nullptr);
-    EXPECT_TRUE(items.statusItem()->isVisible());
+    tray.setAvailable(true);
+    ASSERT_EQ(items.statusItem(), &tray);
+    EXPECT_TRUE(tray.showing());
     EXPECT_TRUE(log->contains("App", platform::LogLevel::Default,
                               "Zone de notification apparue : icône de la barre de menus créée"));
-    const auto* first = items.statusItem();
-    tray.arrive();  // another panel: the same icon
-    EXPECT_EQ(items.statusItem(), first);
-    items.toggleMenuPopover();
+    tray.click();
+    EXPECT_TRUE(items.isPopoverShown());
+    tray.click();
+    EXPECT_FALSE(items.isPopoverShown());
+}
+
+// The popover hangs under the icon as its place says where it is: its area, or a point of it
+// in the bar, which the popover hangs under.
+TEST_F(StatusItemTest, ThePopoverHangsUnderTheIconWhereverItsPlaceSaysItIs) {
+    items.setupMenuBar();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    place.click({platform::Rect{double(screen.width() / 2), 0, 40, 32}, std::nullopt});
+    ASSERT_TRUE(items.isPopoverShown());
+    const QRect shown = items.menuPopover()->geometry();
+    EXPECT_EQ(shown.top(), 32 + 4);
+    EXPECT_EQ(shown.left() + shown.width() / 2, screen.width() / 2 + 20);
+    place.click();
+    EXPECT_FALSE(items.isPopoverShown());
+    // The last click's place serves the warning panel until the icon moves.
+    EXPECT_EQ(items.statusIconArea(), QRect(screen.width() / 2, 0, 40, 32));
+
+    place.setArea(platform::Rect{100, 0, 24, 24});
+    EXPECT_EQ(items.statusIconArea(), QRect(100, 0, 24, 24));
+    place.setArea(std::nullopt);
+    place.click({std::nullopt, platform::Point{300, 500}});
+    ASSERT_TRUE(items.isPopoverShown());
+    EXPECT_EQ(items.menuPopover()->geometry().top(), 500 + 8 + 4);
+    // A press on the icon comes before its click: left to the click.
+    items.handlePopoverMouseDown(nullptr, QPoint(303, 505));
     EXPECT_TRUE(items.isPopoverShown());
     items.toggleMenuPopover();
 }
 
+TEST(StatusIconAnchor, APointInTheBarHangsFromTheWholeBar) {
+    const QRect screen(1920, 0, 1280, 800);
+    const QRect belowTopBar(1920, 32, 1280, 768);
+    EXPECT_EQ(StatusIconAnchor::aroundPoint({3125, 11}, screen, belowTopBar),
+              QRect(3117, 0, 16, 32));
+    const QRect aboveBottomPanel(1920, 0, 1280, 756);
+    EXPECT_EQ(StatusIconAnchor::aroundPoint({3125, 780}, screen, aboveBottomPanel),
+              QRect(3117, 756, 16, 44));
+    EXPECT_EQ(StatusIconAnchor::aroundPoint({2500, 400}, screen, belowTopBar),
+              QRect(2492, 392, 16, 16));
+}
+
 TEST_F(StatusItemTest, TheIconTogglesThePopoverAndItsRowsCloseItFirst) {
     items.setupMenuBar();
-    ASSERT_NE(items.statusItem(), nullptr);
-    const QIcon icon = items.statusItem()->icon();
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
+    ASSERT_EQ(items.statusItem(), &place);
 
-    items.toggleMenuPopover();
+    place.click();
     ASSERT_TRUE(items.isPopoverShown());
-    items.toggleMenuPopover();
+    place.click();
     EXPECT_FALSE(items.isPopoverShown());
 
     items.toggleMenuPopover();
@@ -103,20 +196,51 @@ TEST_F(StatusItemTest, TheIconTogglesThePopoverAndItsRowsCloseItFirst) {
 // The outside-click rule; a click through the X server is in OutsideClickTest.
 TEST_F(StatusItemTest, PressesOnTheIconOrInThePopoverLeaveItOpen) {
     items.setupMenuBar();
+    place.setArea(platform::Rect{700, 0, 24, 24});
     items.toggleMenuPopover();
     ASSERT_TRUE(items.isPopoverShown());
     items.handlePopoverMouseDown(items.menuPopover()->windowHandle(),
                                  items.menuPopover()->geometry().center());
     EXPECT_TRUE(items.isPopoverShown());
-    const auto icon = items.statusIconArea();
-    const QPoint onIcon = icon ? icon->center() : QPoint(-1000, -1000);
-    if (icon) {
-        items.handlePopoverMouseDown(nullptr, onIcon);
-        EXPECT_TRUE(items.isPopoverShown());
-    }
+    items.handlePopoverMouseDown(nullptr, QPoint(712, 12));
+    EXPECT_TRUE(items.isPopoverShown());
     items.handlePopoverMouseDown(nullptr, items.menuPopover()->geometry().bottomRight() +
                                               QPoint(50, 50));  // another application
     EXPECT_FALSE(items.isPopoverShown());
+}
+
+// The session's presses: one over a window of ours is left to that window's own events, unless
+// the source knows it was elsewhere (a native window over ours, which the X server cannot see).
+TEST_F(StatusItemTest, TheSessionsPressesElsewhereCloseThePopover) {
+    platform::sim::ManualRunLoop loop;
+    platform::sim::MemoryKeyValueStore store;
+    SettingsManager settings(store, loop.clock());
+    ExtensionAccompanimentCoordinator coordinator({settings, appState.showWebExtensionPrompt,
+                                                   appState.extensionStatus, [] { return false; },
+                                                   [] { return false; }});
+    platform::sim::SimPointerPresses presses;
+    items.attachExtensionPrompts(coordinator, &presses);
+    items.setupMenuBar();
+    QWidget ours;
+    ours.setGeometry(100, 400, 300, 200);
+    ours.show();
+    const platform::Point onOurs{250, 500};
+    items.toggleMenuPopover();
+    ASSERT_TRUE(items.isPopoverShown());
+    presses.press(platform::PointerButton::left, onOurs);
+    EXPECT_TRUE(items.isPopoverShown());
+    presses.press(platform::PointerButton::right, onOurs, true);
+    EXPECT_FALSE(items.isPopoverShown());
+}
+
+TEST_F(StatusItemTest, ThePopoverClosesWhenAnotherWindowTakesTheKeyboard) {
+    items.setupMenuBar();
+    items.toggleMenuPopover();
+    ASSERT_TRUE(test::processEventsUntil([&] { return items.menuPopover()->isActiveWindow(); }));
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    EXPECT_TRUE(test::processEventsUntil([&] { return !items.isPopoverShown(); }));
 }
 
 TEST(MenuPopover, SitsUnderTheIconInsideTheScreen) {
@@ -130,7 +254,7 @@ TEST(MenuPopover, SitsUnderTheIconInsideTheScreen) {
 
 TEST_F(StatusItemTest, PictureOfThePopover) {
     items.setupMenuBar();
-    ASSERT_NE(items.statusItem(), nullptr);
+    ASSERT_EQ(items.statusItem(), &place);
     appState.extensionStatus.set({{BrowserType::firefox, ExtensionStatus::connected},
                                   {BrowserType::safari, ExtensionStatus::notDetected},
                                   {BrowserType::chrome, ExtensionStatus::browserNotRunning}});

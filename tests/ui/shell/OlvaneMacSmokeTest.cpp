@@ -36,6 +36,9 @@ namespace olvane {
 namespace {
 
 using namespace std::chrono_literals;
+using test::detachedWatchdogOf;
+using test::eventually;
+using test::itsWatchdogEnded;
 
 // Whether the user defaults hold the crash-recovery record.
 bool hasCrashRecord(const test::TempHome& home) {
@@ -72,39 +75,6 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
         ++count;
     }
     return count;
-}
-
-// The OlvaneWatchdog that guards `app` alone, as the application starts it without systemd.
-std::optional<pid_t> detachedWatchdogOf(pid_t app) {
-    const std::string wanted = std::string("--pid") + '\0' + std::to_string(app) + '\0';
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const auto cmdline = platform::readWholeFile(entry.path() / "cmdline").value_or("");
-        const auto first = cmdline.find('\0');
-        if (first != std::string::npos &&
-            std::filesystem::path(cmdline.substr(0, first)).filename() == "OlvaneWatchdog" &&
-            cmdline.substr(first + 1) == wanted) {
-            return std::atoi(entry.path().filename().c_str());
-        }
-    }
-    return std::nullopt;
-}
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + test::kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-// The watchdog that guards `app` alone has put the colour back and ended. A test waits for it
-// before its X server goes: late, it would take the next server given that number for its own.
-bool itsWatchdogEnded(pid_t app) {
-    return eventually([&] { return !detachedWatchdogOf(app); });
 }
 
 TEST(OlvaneMacSmoke, StartsOnceAndShutsDownCleanlyOnSigterm) {
@@ -418,7 +388,7 @@ TEST(OlvaneMacSmoke, AStartWithTheFilterOffGivesBackTheZoomARunKilledWithItsWatc
     ASSERT_TRUE(app.waitForStderr("App: Initialisation terminée", test::kPatience))
         << app.stderrSoFar();
     EXPECT_NE(app.stderrSoFar().find("GrayscaleFilter: N&B du bureau laissé par une exécution "
-                                     "précédente : réglages de l’utilisateur remis"),
+                                     "précédente : réglages du bureau de l’utilisateur remis"),
               std::string::npos)
         << app.stderrSoFar();
     EXPECT_EQ(magnifier("mag-factor"), "3.5");

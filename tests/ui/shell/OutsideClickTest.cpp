@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/AppState.h"
-#include "platform/sim/SimSystemTray.h"
+#include "platform/sim/SimStatusIcon.h"
 #include "support/XServer.h"
 #include "ui/UiTestSupport.h"
 #include "ui/shell/MenuPopover.h"
@@ -42,9 +42,9 @@ void clickThroughTheServer(QPoint global) {
 
 TEST(OutsideClick, ClosesThePopoverAndStillReachesItsTarget) {
     AppState appState;
-    // No tray runs here: the popover opens at the pointer.
-    platform::sim::SimSystemTray tray(true);
-    StatusItemController items(appState, tray, StatusItemController::Actions{[] {}, [] {}});
+    // A place that does not say where the icon is: the popover opens at the pointer.
+    platform::sim::SimStatusIcon place(true);
+    StatusItemController items(appState, {&place}, StatusItemController::Actions{[] {}, [] {}});
     items.setupMenuBar();
     QPushButton target(QStringLiteral("Contrepoids"));
     target.setGeometry(100, 500, 240, 60);

@@ -19,6 +19,7 @@
 #include "ui/shell/ExtensionWarningPanelController.h"
 #include "ui/shell/ShellX11Server.h"
 #include "ui/shell/StatusItemController.h"
+#include "ui/shell/XEmbedTrayIcon.h"
 
 namespace olvane::ui {
 namespace {
@@ -36,7 +37,8 @@ TEST(TrayArrival, TheWarningShowsWithoutATrayAndTheIconComesWithOneStartedLater)
     ExtensionAccompanimentCoordinator coordinator({settings, appState.showWebExtensionPrompt,
                                                    appState.extensionStatus, [] { return false; },
                                                    [] { return false; }});
-    StatusItemController items(appState, *tray, {[] {}, [] {}});
+    XEmbedTrayIcon place(*tray);
+    StatusItemController items(appState, {&place}, {[] {}, [] {}});
     items.attachExtensionPrompts(coordinator, nullptr);
     items.setupMenuBar();
     EXPECT_EQ(items.statusItem(), nullptr);

@@ -18,7 +18,9 @@ constexpr auto kHeartbeat = 15s;
 // A companion asks again at once once answered: one that has not for that long stopped (a KWin
 // script that gave OlvaneMac up while it did not answer, or was unloaded).
 constexpr auto kSilence = 30s;
-constexpr int kProtocol = 1;
+// 2: GNOME Shell's companion shows the icon and tells the presses. A companion of an earlier
+// install, which runs until the next login, still speaks 1.
+constexpr int kProtocol = 2;
 // Larger than any report: refused before it is read.
 constexpr std::size_t kLargestMessage = 1 << 20;
 // Connections to the socket checked at once; more wait for a later try.
@@ -101,6 +103,8 @@ bool CompanionLink::serve(AsyncBus& bus, Handle& object) {
         SD_BUS_METHOD("Detach", "", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Report", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Pointer", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_METHOD("Icon", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_METHOD("Pressed", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Requests", "", "s", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_VTABLE_END};
     sd_bus_slot* slot = nullptr;
@@ -185,7 +189,15 @@ int CompanionLink::handle(sd_bus_message* call) {
         return 1;
     }
     if (member == "Pointer") {
-        pointer(call);
+        take(call, parseCompanionPointer, pointerMoved_, "Position du pointeur refusée");
+        return 1;
+    }
+    if (member == "Icon") {
+        take(call, parseCompanionIcon, icon_, "Place de l’icône refusée");
+        return 1;
+    }
+    if (member == "Pressed") {
+        take(call, parseCompanionPress, pressed_, "Clic refusé");
         return 1;
     }
     takeRequestsCall(call);
@@ -231,11 +243,12 @@ void CompanionLink::attachIfAbout(const std::shared_ptr<Call>& call, const char*
     companion.compositor = about ? json::stringMember(*about, "compositor").value_or("") : "";
     companion.version = about ? json::stringMember(*about, "version").value_or("") : "";
     const auto protocol = about ? json::numberMember(*about, "protocol") : std::nullopt;
-    if (companion.compositor != compositor || protocol != kProtocol) {
+    if (companion.compositor != compositor || (protocol != 1 && protocol != kProtocol)) {
         refuse(call->message, kInvalidArgs, "Unknown compositor or protocol");
         flushFor(call->message);
         return;
     }
+    companion.protocol = static_cast<int>(*protocol);
     confirmAttachment(call, std::move(companion));
 }
 
@@ -317,17 +330,19 @@ void CompanionLink::report(sd_bus_message* call) {
     reported_.emit(*parsed);
 }
 
-void CompanionLink::pointer(sd_bus_message* call) {
+template <typename Value, typename Parse>
+void CompanionLink::take(sd_bus_message* call, Parse parse, Signal<Value>& signal,
+                         const char* what) {
     const char* text = stringArgument(call);
-    const auto at = text ? parseCompanionPointer(text) : std::nullopt;
-    if (!at) {
-        tellProblem("Position du pointeur refusée");
-        refuse(call, kInvalidArgs, "Not a position");
+    const std::optional<Value> value = text ? parse(text) : std::nullopt;
+    if (!value) {
+        tellProblem(what);
+        refuse(call, kInvalidArgs, "Not understood");
         return;
     }
     sd_bus_reply_method_return(call, "");
     flushFor(call);
-    pointerMoved_.emit(*at);
+    signal.emit(*value);
 }
 
 void CompanionLink::takeRequestsCall(sd_bus_message* call) {

@@ -33,6 +33,8 @@ class CompanionLink {
         // "gnome-shell", "kwin".
         std::string compositor;
         std::string version;
+        // The contract's version it speaks.
+        int protocol = 1;
     };
     // Adds what a source asks now; called whenever the companion waits for requests.
     using RequestSource = std::function<void(std::vector<std::string>& requests)>;
@@ -59,6 +61,13 @@ class CompanionLink {
     }
     Handle observePointer(std::function<void(const Point&)> observer) {
         return pointerMoved_.connect(std::move(observer));
+    }
+    // Where GNOME Shell placed OlvaneMac's icon, and its activations.
+    Handle observeIcon(std::function<void(const CompanionIcon&)> observer) {
+        return icon_.connect(std::move(observer));
+    }
+    Handle observePressed(std::function<void(const CompanionPress&)> observer) {
+        return pressed_.connect(std::move(observer));
     }
     // A call refused for what it held (a report that is no report…), said once an attachment.
     Handle observeProblem(std::function<void(const ComposedText&)> observer) {
@@ -98,7 +107,9 @@ class CompanionLink {
     void forget();
     bool fromCompanion(sd_bus_message* call) const;
     void report(sd_bus_message* call);
-    void pointer(sd_bus_message* call);
+    // A call bringing one JSON text that `parse` reads; refused, and said once, when it does not.
+    template <typename Value, typename Parse>
+    void take(sd_bus_message* call, Parse parse, Signal<Value>& signal, const char* what);
     void expectRequests();
     void takeRequestsCall(sd_bus_message* call);
     void answerRequests(bool evenIfEmpty);
@@ -119,6 +130,8 @@ class CompanionLink {
     Signal<> companionChanged_;
     Signal<CompanionReport> reported_;
     Signal<Point> pointerMoved_;
+    Signal<CompanionIcon> icon_;
+    Signal<CompanionPress> pressed_;
     Signal<ComposedText> problem_;
     Handle object_;
     Handle companionWatch_;

@@ -38,6 +38,18 @@ std::optional<Rect> rectOf(const Json& value) {
     return Rect{*x, *y, *width, *height};
 }
 
+std::optional<Point> pointOf(const Json& value) {
+    if (!value.is_array() || value.size() != 2) {
+        return std::nullopt;
+    }
+    const auto x = coordinate(value[0]);
+    const auto y = coordinate(value[1]);
+    if (!x || !y) {
+        return std::nullopt;
+    }
+    return Point{*x, *y};
+}
+
 std::string text(const Json& object, std::string_view key) {
     return json::stringMember(object, key).value_or(std::string());
 }
@@ -117,15 +129,28 @@ std::optional<CompanionReport> parseCompanionReport(std::string_view text, Compo
 
 std::optional<Point> parseCompanionPointer(std::string_view text) {
     const auto document = json::parse(text, 4);
-    if (!document || !document->is_array() || document->size() != 2) {
+    return document ? pointOf(*document) : std::nullopt;
+}
+
+std::optional<CompanionIcon> parseCompanionIcon(std::string_view text) {
+    const auto document = json::parseObject(text, 4);
+    const auto area =
+        document && document->contains("area") ? rectOf((*document)["area"]) : std::nullopt;
+    if (!area) {
         return std::nullopt;
     }
-    const auto x = coordinate((*document)[0]);
-    const auto y = coordinate((*document)[1]);
-    if (!x || !y) {
+    return CompanionIcon{*area, json::boolMember(*document, "activated").value_or(false)};
+}
+
+std::optional<CompanionPress> parseCompanionPress(std::string_view text) {
+    const auto document = json::parseObject(text, 4);
+    const auto at =
+        document && document->contains("at") ? pointOf((*document)["at"]) : std::nullopt;
+    const auto button = document ? integerMember<int>(*document, "button") : std::nullopt;
+    if (!at || (button != 1 && button != 3)) {
         return std::nullopt;
     }
-    return Point{*x, *y};
+    return CompanionPress{*at, *button};
 }
 
 }  // namespace olvane::platform::os

@@ -54,4 +54,21 @@ std::optional<CompanionReport> parseCompanionReport(std::string_view text, Compo
 // The pointer of a "Pointer" call.
 std::optional<Point> parseCompanionPointer(std::string_view text);
 
+// Where OlvaneMac's icon stands in the compositor's own bar, and whether the user activated it.
+struct CompanionIcon {
+    Rect area;
+    bool activated = false;
+};
+// The icon of an "Icon" call.
+std::optional<CompanionIcon> parseCompanionIcon(std::string_view text);
+
+// A press of a mouse button outside OlvaneMac's windows and icon.
+struct CompanionPress {
+    Point at;
+    // 1: the first button, 3: the third.
+    int button = 1;
+};
+// The press of a "Pressed" call.
+std::optional<CompanionPress> parseCompanionPress(std::string_view text);
+
 }  // namespace olvane::platform::os

@@ -1,11 +1,14 @@
 // OlvaneMac's companion inside GNOME Shell: it tells OlvaneMac, and OlvaneMac alone, about every
 // window, closes one when asked, says where the pointer is while a fog is shown, and draws the
-// fog OlvaneMac works out over the window it covers. It speaks only over a connection of their
-// own on OlvaneMac's socket, to the user's own process running `program` (the OlvaneMac the
-// extension was installed with), and keeps nothing once that connection closes. Both flavours of
-// extension.js (legacy imports for GNOME 43-44, ES modules from 45) wrap this one body; it is
-// given the modules it uses.
-function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVersion, program}) {
+// fog OlvaneMac works out over the window it covers. It shows OlvaneMac's icon in the top bar and
+// tells its clicks, and the presses elsewhere while OlvaneMac asks. It speaks only over a
+// connection of their own on OlvaneMac's socket, to the user's own process running `program`
+// (the OlvaneMac the extension was installed with), and keeps nothing once that connection
+// closes. Both flavours of extension.js (legacy imports for GNOME 43-44, ES modules from 45) wrap
+// this one body; it is given the modules it uses.
+function makeOlvaneCompanion({
+    Gio, GLib, Meta, Shell, Clutter, St, Cogl, GdkPixbuf, Main, PanelMenu, shellVersion, program,
+}) {
     // OlvaneMac's name on the session bus only tells that it started.
     const NAME = 'so.olvane.mac';
     const SOCKET = GLib.build_filenamev([GLib.get_user_runtime_dir(), 'OlvaneMac', 'companion']);
@@ -22,6 +25,12 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
     // OlvaneMac sends a few tens of thousands of cells a fog at most, of a size a screen holds.
     const MAX_FOG_CELLS = 1 << 16;
     const MAX_CELL = 1024;
+    // The icon: 16 points square, drawn for each scale; its role in the panel's status area.
+    const ICON_ROLE = 'olvanemac';
+    const ICON_POINTS = 16;
+    const MAX_ICON_IMAGES = 8;
+    const MAX_ICON_PIXELS = 256;
+    const MAX_ICON_NAME = 64;
 
     const TYPES = new Map([
         [Meta.WindowType.NORMAL, 'NORMAL'], [Meta.WindowType.DESKTOP, 'DESKTOP'],
@@ -172,6 +181,102 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
         }
     }
 
+    // The images OlvaneMac drew of its icon, each a pixbuf of its scale; null when they are not
+    // what it would send.
+    function iconOf(wanted) {
+        if (wanted === null || typeof wanted !== 'object' || !Array.isArray(wanted.images) ||
+            wanted.images.length < 1 || wanted.images.length > MAX_ICON_IMAGES)
+            return null;
+        const images = [];
+        for (const {scale, size, rgba} of wanted.images.map(image => image ?? {})) {
+            if (!(Number.isInteger(scale) && scale >= 1 && scale <= MAX_ICON_IMAGES &&
+                  Number.isInteger(size) && size >= 1 && size <= MAX_ICON_PIXELS &&
+                  typeof rgba === 'string' && rgba.length <= 4 * Math.ceil(size * size * 4 / 3)))
+                return null;
+            const bytes = GLib.base64_decode(rgba);
+            if (bytes.length !== size * size * 4)
+                return null;
+            images.push({
+                scale,
+                pixbuf: GdkPixbuf.Pixbuf.new_from_bytes(new GLib.Bytes(bytes),
+                    GdkPixbuf.Colorspace.RGB, true, 8, size, size, size * 4),
+            });
+        }
+        images.sort((a, b) => a.scale - b.scale);
+        const name = typeof wanted.name === 'string' ? wanted.name.slice(0, MAX_ICON_NAME) : '';
+        return {name, images};
+    }
+
+    // OlvaneMac's button in the top bar. A press of the first button on it, a touch or Return
+    // or Space activates it; each activation and each move is told.
+    class StatusIcon {
+        constructor(onTell) {
+            this.images = [];
+            this.button = new PanelMenu.Button(0.5, '', true);
+            this.icon = new St.Icon({icon_size: ICON_POINTS, style_class: 'system-status-icon'});
+            this.button.add_child(this.icon);
+            const activate = guard('icon', () => onTell(true));
+            this.button.connect('button-press-event', (actor, event) => {
+                if (event.get_button() !== Clutter.BUTTON_PRIMARY)
+                    return Clutter.EVENT_PROPAGATE;
+                activate();
+                return Clutter.EVENT_STOP;
+            });
+            this.button.connect('touch-event', (actor, event) => {
+                if (event.type() === Clutter.EventType.TOUCH_BEGIN)
+                    activate();
+                return Clutter.EVENT_PROPAGATE;
+            });
+            this.button.connect('key-press-event', (actor, event) => {
+                const key = event.get_key_symbol();
+                if (key !== Clutter.KEY_Return && key !== Clutter.KEY_KP_Enter &&
+                    key !== Clutter.KEY_space)
+                    return Clutter.EVENT_PROPAGATE;
+                activate();
+                return Clutter.EVENT_STOP;
+            });
+            this.button.connect('notify::allocation', guard('icon', () => onTell(false)));
+            this.themeContext = St.ThemeContext.get_for_stage(global.stage);
+            this.scaleWatch = this.themeContext.connect('notify::scale-factor',
+                guard('icon', () => this.pick()));
+            // One left behind by a companion that failed to take it away.
+            Main.panel.statusArea[ICON_ROLE]?.destroy();
+            Main.panel.addToStatusArea(ICON_ROLE, this.button, 0, 'right');
+        }
+
+        update({name, images}) {
+            this.images = images;
+            this.button.accessible_name = name;
+            this.pick();
+        }
+
+        // The image of the smallest scale at least the panel's, else the largest.
+        pick() {
+            const scale = this.themeContext.scale_factor;
+            const image = this.images.find(i => i.scale >= scale) ?? this.images.at(-1);
+            this.icon.gicon = image?.pixbuf ?? null;
+        }
+
+        // Null until the panel has laid the button out on screen.
+        area() {
+            if (!this.button.is_mapped())
+                return null;
+            const [x, y] = this.button.get_transformed_position();
+            const [width, height] = this.button.get_transformed_size();
+            const area = [x, y, width, height];
+            return area.every(Number.isFinite) ? area : null;
+        }
+
+        contains(actor) {
+            return actor !== null && this.button.contains(actor);
+        }
+
+        destroy() {
+            this.themeContext.disconnect(this.scaleWatch);
+            this.button.destroy();
+        }
+    }
+
     let watch = 0;
     let retrySource = 0;
     let connection = null;
@@ -188,6 +293,13 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
     let pointerWatch = 0;
     let pointerTold = false;
     let fogs = new Map();
+    let statusIcon = null;
+    let iconSource = 0;
+    let lastIconArea = '';
+    let pressWatch = 0;
+    let lastPress = '';
+    // The process of the OlvaneMac attached, whose own windows' presses it sees itself.
+    let olvanePid = 0;
 
     function call(method, text, replyType, timeout, done) {
         const parameters = text === null ? null : new GLib.Variant('(s)', [text]);
@@ -264,6 +376,8 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
             lastReport = text;
             call('Report', text, null, CALL_TIMEOUT_MS, null);
         }
+        // The top bar moves with the monitors.
+        tellIcon(false);
         return GLib.SOURCE_REMOVE;
     }
 
@@ -283,6 +397,13 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
             w.connect('unmanaged', guard('window', () => {
                 forgetWindow(w);
                 reportSoon();
+            })),
+            // Set by each press (and key) on the window, native or Xwayland alike, which the
+            // Shell's stage never sees.
+            w.connect('notify::user-time', guard('press', () => {
+                const event = Clutter.get_current_event();
+                if (event && w.get_pid() !== olvanePid)
+                    pressed(event);
             }))));
     }
 
@@ -355,6 +476,81 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
         }
     }
 
+    // Where the icon stands, told when it moved or was activated.
+    function tellIcon(activated) {
+        const placed = attached ? statusIcon?.area() : null;
+        if (!placed)
+            return;
+        const area = JSON.stringify(placed);
+        if (!activated && area === lastIconArea)
+            return;
+        lastIconArea = area;
+        call('Icon', `{"area": ${area}, "activated": ${activated}}`, null, CALL_TIMEOUT_MS, null);
+    }
+
+    // Told once the panel has laid the icon out.
+    function tellIconSoon() {
+        if (!iconSource)
+            iconSource = GLib.timeout_add(GLib.PRIORITY_DEFAULT, REPORT_DELAY_MS,
+                guard('icon', () => {
+                    iconSource = 0;
+                    tellIcon(false);
+                    return GLib.SOURCE_REMOVE;
+                }));
+    }
+
+    function showIcon(wanted) {
+        const icon = iconOf(wanted);
+        if (!icon)
+            return false;
+        if (!statusIcon) {
+            statusIcon = new StatusIcon(activated => activated ? tellIcon(true) : tellIconSoon());
+            lastIconArea = '';
+        }
+        statusIcon.update(icon);
+        tellIconSoon();
+        return true;
+    }
+
+    function removeIcon() {
+        statusIcon?.destroy();
+        statusIcon = null;
+        if (iconSource)
+            GLib.source_remove(iconSource);
+        iconSource = 0;
+    }
+
+    // A press of the first or third button: told once, wherever the Shell saw it first.
+    function pressed(event) {
+        if (!pressWatch || event.type() !== Clutter.EventType.BUTTON_PRESS)
+            return;
+        const button = event.get_button();
+        if (button !== Clutter.BUTTON_PRIMARY && button !== Clutter.BUTTON_SECONDARY)
+            return;
+        const [x, y] = event.get_coords();
+        const press = `${event.get_time()} ${x} ${y}`;
+        if (press === lastPress)
+            return;
+        lastPress = press;
+        call('Pressed', JSON.stringify({at: [x, y], button}), null, CALL_TIMEOUT_MS, null);
+    }
+
+    // The presses on the Shell's own actors (the top bar, the desktop); those on windows come
+    // through the windows' user time.
+    function followPresses(on) {
+        if (on && !pressWatch) {
+            pressWatch = global.stage.connect('captured-event', guard('press', (stage, event) => {
+                const actor = global.stage.get_event_actor?.(event) ?? event.get_source?.();
+                if (!statusIcon?.contains(actor ?? null))
+                    pressed(event);
+                return Clutter.EVENT_PROPAGATE;
+            }));
+        } else if (!on && pressWatch) {
+            global.stage.disconnect(pressWatch);
+            pressWatch = 0;
+        }
+    }
+
     // Said once an attachment: a request OlvaneMac would not make.
     function refuse(request) {
         if (!refusedRequest) {
@@ -398,6 +594,13 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
         } else if ('unfog' in request) {
             fogs.get(request.unfog)?.destroy();
             fogs.delete(request.unfog);
+        } else if ('icon' in request) {
+            if (request.icon === null)
+                removeIcon();
+            else if (!showIcon(request.icon))
+                refuse(request);
+        } else if ('presses' in request) {
+            followPresses(request.presses === true);
         } else {
             refuse(request);
         }
@@ -434,9 +637,13 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
     function isOlvaneMac(socket) {
         try {
             const peer = socket.get_credentials();
-            const exe = GLib.file_read_link(`/proc/${peer.get_unix_pid()}/exe`);
-            return peer.get_unix_user() === new Gio.Credentials().get_unix_user() &&
-                (exe === program || exe === `${program} (deleted)`);
+            const pid = peer.get_unix_pid();
+            const exe = GLib.file_read_link(`/proc/${pid}/exe`);
+            if (peer.get_unix_user() !== new Gio.Credentials().get_unix_user() ||
+                (exe !== program && exe !== `${program} (deleted)`))
+                return false;
+            olvanePid = pid;
+            return true;
         } catch (e) {
             return false;
         }
@@ -484,7 +691,7 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
 
     function attach() {
         cancellable = new Gio.Cancellable();
-        const about = JSON.stringify({compositor: 'gnome-shell', version: shellVersion, protocol: 1});
+        const about = JSON.stringify({compositor: 'gnome-shell', version: shellVersion, protocol: 2});
         call('Attach', about, '(s)', CALL_TIMEOUT_MS, (reply, error) => {
             if (error) {
                 if (!refusedPeer)
@@ -516,6 +723,8 @@ function makeOlvaneCompanion({Gio, GLib, Meta, Shell, Clutter, St, Cogl, shellVe
             fog.destroy();
         fogs.clear();
         followPointer(false);
+        followPresses(false);
+        removeIcon();
         for (const source of [reportSource, safetySource]) {
             if (source)
                 GLib.source_remove(source);

@@ -29,8 +29,10 @@ class CompositorStacking {
     // While the handle lives; `overlay` is the effect's own X11 window.
     virtual Handle keepJustAbove(std::uint32_t overlay, std::uint32_t target,
                                  Callbacks callbacks) = 0;
-    // Gives the target the focus (a click through the effect's window).
-    virtual void activate(std::uint32_t target) = 0;
+    // Gives the window numbered `target` the focus if the compositor's pointer stands on
+    // `overlay` (a click through the effect's window, which the compositor took for one on it);
+    // false when the compositor cannot tell.
+    virtual bool activateUnderPointer(std::uint32_t target, std::uint32_t overlay) = 0;
 };
 
 }  // namespace olvane::platform

@@ -583,7 +583,14 @@ bool WaylandDesktop::click(double x, double y) {
                    "olvanePointer.notify_button(t + 1000, Clutter.BUTTON_PRIMARY, "
                    "Clutter.ButtonState.RELEASED); true") == "true";
     }
-    return movePointer(x, y) && fakeInput("click");
+    return movePointer(x, y) && fakeInput("press") && fakeInput("release");
+}
+
+bool WaylandDesktop::clickWithMouseJustPluggedIn() {
+    // KWin's fake input is one device, pointer and keyboard, for as long as its helper runs.
+    fakeInput_.reset();
+    fakeInputOutput_.clear();
+    return fakeInput("press") && fakeInput("release");
 }
 
 bool WaylandDesktop::doubleClick(double x, double y) {
@@ -800,6 +807,8 @@ bool NativeWindow::waitForLine(const std::string& line, std::chrono::millisecond
                 text_ = next.substr(5);
             } else if (next == "focus in" || next == "focus out") {
                 focused_ = next == "focus in";
+            } else if (next == "press") {
+                ++presses_;
             }
             if (next == line) {
                 return true;
@@ -821,6 +830,14 @@ bool NativeWindow::waitForText(const std::string& text, std::chrono::millisecond
 
 bool NativeWindow::waitForFocus(bool focused, std::chrono::milliseconds timeout) {
     return focused_ == focused || waitForLine(focused ? "focus in" : "focus out", timeout);
+}
+
+bool NativeWindow::waitForPress(std::chrono::milliseconds timeout) {
+    if (presses_ > 0 || waitForLine("press", timeout)) {
+        presses_ = 0;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace olvane::test

@@ -85,12 +85,17 @@ class WaylandDesktop {
     // KWin: ends the compositor, and every client of it, then starts it again on the same buses.
     bool restartKWin();
 
-    // The compositor's own pointer and keyboard, in its global logical pixels.
+    // The compositor's own pointer and keyboard, in its global logical pixels. A click presses
+    // and releases the button as a hand does, apart: KWin 6 raises the window it activates at
+    // the release, once the window has the focus.
     bool movePointer(double x, double y);
     bool click(double x, double y);
     // GNOME Shell: two clicks a tenth of a second apart.
     bool doubleClick(double x, double y);
     bool type(const std::string& text);
+    // KWin: a click where the pointer stands, by a mouse plugged in (or woken) that very moment,
+    // the session having none before: KWin alone hears its first press.
+    bool clickWithMouseJustPluggedIn();
 
     // What the compositor wrote so far, for a failure to show.
     std::string compositorLog() const;
@@ -129,7 +134,7 @@ class WaylandDesktop {
 };
 
 // A GTK 3 window of a program of its own, native Wayland unless in Xwayland, with a text entry;
-// it tells each change of the entry and of its focus.
+// it tells each change of the entry and of its focus, and each press below the entry.
 class NativeWindow {
   public:
     enum class Backend { wayland, xwayland };
@@ -144,6 +149,8 @@ class NativeWindow {
     // Waits until the entry reads `text`, or the window has the focus (`focused`).
     bool waitForText(const std::string& text, std::chrono::milliseconds timeout = kPatience);
     bool waitForFocus(bool focused, std::chrono::milliseconds timeout = kPatience);
+    // Until a press comes that came after the previous one waited for.
+    bool waitForPress(std::chrono::milliseconds timeout = kPatience);
 
   private:
     bool waitForLine(const std::string& line, std::chrono::milliseconds timeout);
@@ -152,6 +159,7 @@ class NativeWindow {
     std::string output_;
     std::string text_;
     std::optional<bool> focused_;
+    int presses_ = 0;
     bool ready_ = false;
 };
 

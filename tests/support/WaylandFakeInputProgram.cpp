@@ -1,7 +1,7 @@
 // KWin's fake input for the tests, one command a line on stdin, answered "ok" once KWin has
 // taken it (or "error …"):
 //   move X Y        the pointer to X,Y in KWin's global logical pixels
-//   click           the left button pressed and released
+//   press, release  the left button pressed, released
 //   type TEXT       TEXT typed on a US keyboard
 // KWin offers the protocol only when KWIN_WAYLAND_NO_PERMISSION_CHECKS is set.
 #include <linux/input-event-codes.h>
@@ -108,9 +108,10 @@ bool carryOut(org_kde_kwin_fake_input* input, const std::string& line) {
                                                         wl_fixed_from_double(y));
         return true;
     }
-    if (command == "click") {
-        org_kde_kwin_fake_input_button(input, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
-        org_kde_kwin_fake_input_button(input, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    if (command == "press" || command == "release") {
+        org_kde_kwin_fake_input_button(input, BTN_LEFT,
+                                       command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                          : WL_POINTER_BUTTON_STATE_RELEASED);
         return true;
     }
     if (command == "type" && line.size() > command.size() + 1) {

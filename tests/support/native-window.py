@@ -3,7 +3,7 @@
 # native-window.py APP_ID TITLE WIDTHxHEIGHT
 # [COLOUR], COLOUR filling the window below its entry.
 # Writes "ready" once shown, "text <entry's text>" at each change of its entry, "focus in" and
-# "focus out"; ends when its window closes.
+# "focus out", "press" at each press below the entry; ends when its window closes.
 import sys
 
 import gi
@@ -33,6 +33,7 @@ def activate(app):
     box.pack_start(entry, False, False, 0)
     area = Gtk.EventBox()
     area.add(Gtk.Label(label=title))
+    area.connect('button-press-event', lambda *_: say('press'))
     area.get_style_context().add_class('filled')
     box.pack_start(area, True, True, 0)
     window.add(box)

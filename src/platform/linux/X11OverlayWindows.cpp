@@ -122,6 +122,20 @@ bool clearInputRegion(X11Connection& x, xcb_window_t window) {
     return x.flush();
 }
 
+bool restoreInputRegion(X11Connection& x, xcb_window_t window) {
+    if (!x.extensionMajorOpcode(xcb_shape_id)) {
+        return false;
+    }
+    xcb_shape_mask(x.get(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0, XCB_NONE);
+    return x.flush();
+}
+
+bool compositorSeesInputShapes(X11Connection& x) {
+    // Xwayland numbers its releases 1MMmmppp.
+    constexpr std::uint32_t kFirstMajor = 24;
+    return xcb_get_setup(x.get())->release_number / 100000 % 100 >= kFirstMajor;
+}
+
 std::optional<xcb_window_t> topLevelOf(X11Connection& x, xcb_window_t window) {
     for (xcb_window_t current = window;;) {
         const XcbPtr<xcb_query_tree_reply_t> tree(

@@ -51,6 +51,13 @@ void reveal(X11Connection& x, xcb_window_t window);
 
 // Clicks and the pointer go through to the windows below: an empty input region.
 bool clearInputRegion(X11Connection& x, xcb_window_t window);
+// Clicks land on the window wherever it is shown: its input region follows its shape again.
+bool restoreInputRegion(X11Connection& x, xcb_window_t window);
+
+// Whether the Wayland compositor over this X server sees a window's input shape: Xwayland makes
+// it the surface's input region from 24 on. Before, the compositor hands Xwayland every click on
+// the window, which the X server gives to the X window under an empty input shape.
+bool compositorSeesInputShapes(X11Connection& x);
 
 // The window's top-level ancestor: the frame the window manager put it in, or the window itself
 // when unmanaged; absent when it is gone.

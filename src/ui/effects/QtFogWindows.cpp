@@ -1,5 +1,6 @@
 #include "ui/effects/QtFogWindows.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -48,10 +49,9 @@ class QtFogWindow final : public QtOverlayWindow {
             return;
         }
         if (managed_) {
-            x11->dressAsManagedFog(view());
-            clickFocus_ = compositor_ ? x11->passClickFocus(
-                                            view(), [this] { compositor_->activate(target_); })
-                                      : x11->passClickFocus(view(), target_);
+            x11->dressAsManagedFog(view(), compositor_ != nullptr);
+            clickFocus_ =
+                x11->passClickFocus(view(), compositor_ ? 0 : target_, byCompositor(compositor));
         } else {
             x11->dressAsUnmanagedFog(view());
         }
@@ -80,6 +80,17 @@ class QtFogWindow final : public QtOverlayWindow {
     }
 
   private:
+    // The compositor's companion sees where its pointer stands, which X11 may not.
+    std::function<bool()> byCompositor(platform::CompositorStacking* compositor) {
+        if (!compositor) {
+            return {};
+        }
+        return [this, compositor] {
+            return compositor->activateUnderPointer(target_,
+                                                    static_cast<std::uint32_t>(view().winId()));
+        };
+    }
+
     void keepOverNativeTarget() {
         if (stacking_) {
             return;

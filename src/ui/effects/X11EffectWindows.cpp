@@ -60,7 +60,7 @@ std::unique_ptr<X11EffectWindows> X11EffectWindows::create(platform::RunLoop& lo
     }
     // On an X11 desktop a click through the fog goes to its target, and the window manager sees
     // it there.
-    auto clickFocus = os::isWaylandSession() ? os::X11OverlayClickFocus::create(loop) : nullptr;
+    auto clickFocus = os::isWaylandSession() ? os::X11OverlayClickFocus::create() : nullptr;
     return std::unique_ptr<X11EffectWindows>(
         new X11EffectWindows(std::move(qt), std::move(stacking), std::move(clickFocus)));
 }
@@ -100,7 +100,7 @@ bool X11EffectWindows::fogMustBeManaged() {
     return os::overlay::unmanagedWindowsStayOnTop(*qt_);
 }
 
-void X11EffectWindows::dressAsManagedFog(QWidget& window) {
+void X11EffectWindows::dressAsManagedFog(QWidget& window, bool overNativeWindow) {
     const auto id = static_cast<xcb_window_t>(window.winId());
     if (fogLeader_ == 0) {
         fogLeader_ = os::overlay::makeGroupLeader(*qt_);
@@ -109,22 +109,21 @@ void X11EffectWindows::dressAsManagedFog(QWidget& window) {
         *qt_, id,
         clickFocus_ ? os::overlay::ClickFocus::offered : os::overlay::ClickFocus::neverOffered,
         fogLeader_);
-    (void)os::overlay::clearInputRegion(*qt_, id);
+    // Qt leaves a window that takes no mouse events out of the input shape.
+    if (!overNativeWindow || os::overlay::compositorSeesInputShapes(*qt_)) {
+        (void)os::overlay::clearInputRegion(*qt_, id);
+    } else {
+        (void)os::overlay::restoreInputRegion(*qt_, id);
+    }
 }
 
-platform::Handle X11EffectWindows::passClickFocus(QWidget& window, std::uint32_t target) {
-    if (!clickFocus_ || target == 0) {
+platform::Handle X11EffectWindows::passClickFocus(QWidget& window, std::uint32_t x11Target,
+                                                  std::function<bool()> byCompositor) {
+    if (!clickFocus_ || (x11Target == 0 && !byCompositor)) {
         return {};
     }
-    return clickFocus_->passOn(static_cast<xcb_window_t>(window.winId()), target);
-}
-
-platform::Handle X11EffectWindows::passClickFocus(QWidget& window,
-                                                  std::function<void()> giveFocus) {
-    if (!clickFocus_) {
-        return {};
-    }
-    return clickFocus_->passOn(static_cast<xcb_window_t>(window.winId()), std::move(giveFocus));
+    return clickFocus_->passOn(static_cast<xcb_window_t>(window.winId()), x11Target,
+                               std::move(byCompositor));
 }
 
 void X11EffectWindows::raiseToTop(QWidget& window) {

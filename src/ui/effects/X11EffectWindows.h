@@ -42,13 +42,16 @@ class X11EffectWindows {
     bool fogMustBeManaged();
     // A managed fog, before it is first shown: a window of a group of its own to the window
     // manager, which raises, minimises and hides it with no other window of the program's.
-    void dressAsManagedFog(QWidget& window);
-    // While the handle lives, a click through the managed fog gives `target` the focus where
-    // the window manager would give it to the fog (under Xwayland).
-    platform::Handle passClickFocus(QWidget& window, std::uint32_t target);
-    // The same for a target X11 cannot name (a native Wayland window), which `giveFocus` gives
-    // the focus.
-    platform::Handle passClickFocus(QWidget& window, std::function<void()> giveFocus);
+    // Over a window the X server does not know (a native Wayland window), it lets clicks
+    // through only where the compositor sees that it does: elsewhere the X server would give
+    // them to an X window under the fog, of another program or ours.
+    void dressAsManagedFog(QWidget& window, bool overNativeWindow);
+    // While the handle lives, a click through the managed fog gives its target the focus where
+    // the window manager would give it to the fog (under Xwayland): through `byCompositor` when
+    // given and able, else through X11 when the target is its top-level X window (0 for one X11
+    // cannot name, a native Wayland window).
+    platform::Handle passClickFocus(QWidget& window, std::uint32_t x11Target,
+                                    std::function<bool()> byCompositor);
     // Asks the window manager to put the window above every other of its layer.
     void raiseToTop(QWidget& window);
     // Shows it transient for `target`, its top-level X window (none when 0), writing nothing on

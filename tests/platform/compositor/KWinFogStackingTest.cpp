@@ -96,7 +96,6 @@ TEST_F(KWinFogStackingTest, TheFogStaysRightAboveANativeTargetAndUnderWhatComesI
     const auto targetWindow = *windowOf(target.pid());
     const auto targetNumber = windows_->numberOf(targetWindow);
     const auto targetId = targetWindow.id;
-    const auto frontNumber = windows_->numberOf(*windowOf(front.pid()));
     const auto frontId = windowOf(front.pid())->id;
     const auto covered = [&] {
         return std::vector{overlap(windowOf(front.pid())->frame, windowOf(target.pid())->client)};
@@ -132,12 +131,18 @@ TEST_F(KWinFogStackingTest, TheFogStaysRightAboveANativeTargetAndUnderWhatComesI
     };
     fogComesIn(fogId);
 
-    // The target comes forward, the fog with it; the window in front comes back over both.
-    stacking_->activate(targetNumber);
+    // A click through the fog brings the target forward, the fog with it; the window in front
+    // comes back over both.
+    ASSERT_TRUE(desktop_.movePointer(traits.frame.x + 10, traits.frame.y + 10));
+    EXPECT_TRUE(stacking_->activateUnderPointer(targetNumber, fog));
     EXPECT_TRUE(target.waitForFocus(true));
     EXPECT_TRUE(standsWhole({fogId, targetId, frontId}));
     EXPECT_EQ(raises, restacks() ? 0 : 1);
-    stacking_->activate(frontNumber);
+    desktop_.kwinScript(
+        "const w = (workspace.windowList ? workspace.windowList() : workspace.clientList())"
+        ".find(w => w.caption === 'Front'); "
+        "if (workspace.windowList) { workspace.activeWindow = w; } else { "
+        "workspace.activeClient = w; }");
     EXPECT_TRUE(front.waitForFocus(true));
     EXPECT_TRUE(standsWhole({frontId, fogId, targetId}));
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@
 
 #include "platform/linux/Ewmh.h"
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/X11OverlayWindows.h"
 #include "platform/linux/compositor/CompanionStacking.h"
 #include "platform/linux/compositor/KWinCompanionScript.h"
 #include "support/WaylandDesktop.h"
@@ -263,6 +265,16 @@ using Backend = test::NativeWindow::Backend;
 // A look at a window's output, between two turns of the loop that serves the companion.
 constexpr std::chrono::milliseconds kGlance{20};
 
+// The presses a window of ours gets.
+class Presses final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
 // Under KWin, with OlvaneMac's own window open as at a first start. A native target's fog is kept
 // above it by the companion, which gives it the focus a click through the fog offers (GNOME
 // Shell draws that fog itself); KWin must keep every fog apart from OlvaneMac's window.
@@ -276,6 +288,7 @@ class KWinFogTest : public WaylandFogTest {
         main_.setWindowTitle(QStringLiteral("Olvane"));
         main_.setGeometry(600, 300, 500, 400);
         main_.show();
+        main_.installEventFilter(&mainPresses_);
         bus_ = os::AsyncBus::open(loop_);
         ASSERT_TRUE(bus_);
         link_ = os::CompanionLink::create(loop_, *bus_);
@@ -330,25 +343,55 @@ class KWinFogTest : public WaylandFogTest {
                at(reported(mainWindow())) > fog + 1;
     }
 
-    // The user clicks into the fogged target while `front` has the focus, and types.
-    void clickThroughTheFogAndType(test::NativeWindow& target, test::NativeWindow& front) {
+    // OlvaneMac's window put away, as the user may keep it.
+    void minimiseMainWindow() {
+        desktop->kwinScript(
+            "(workspace.windowList ? workspace.windowList() : workspace.clientList())"
+            ".filter(w => w.pid === " +
+            std::to_string(::getpid()) +
+            " && w.caption === 'Olvane').forEach(w => w.minimized = true);");
+        ASSERT_TRUE(waitFor([&] { return !reported(mainWindow())->shown; }));
+    }
+
+    enum class Mouse { inHand, justPluggedIn };
+
+    // A fogged target partly behind `front`, which has the focus; the user brings the pointer
+    // from the empty desktop onto the target's fog, clicks and types: the target comes in front
+    // with the keyboard and, where Xwayland can pass it, the click itself, and OlvaneMac's
+    // window under the target none.
+    void clickThroughTheFogAndType(Backend backend, Mouse mouse) {
+        test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400", {}, backend);
+        ASSERT_TRUE(target.ready() && focuses(target.pid()));
+        test::NativeWindow front("so.olvane.test.Front", "Devant", "300x200", {}, backend);
+        ASSERT_TRUE(front.ready() && focuses(front.pid()));
         ASSERT_TRUE(target.waitForFocus(false) && front.waitForFocus(true));
         ASSERT_TRUE(waitFor([&] { return reported(target) && reported(front); }));
         FogEffectState state(150, 0.98, 100, windows_->numberOf(*reported(target)));
         const auto fog = fogOver(target, state);
         ASSERT_TRUE(waitFor([&] { return reported(fogWindow()); }));
+        // Beside the window in front, over OlvaneMac's window when it is open.
         const auto client = reported(target)->client;
-        const platform::Point spot{client.x + 60, client.y + 80};
-        ASSERT_TRUE(desktop->movePointer(spot.x + 20, spot.y + 20));
-        ASSERT_TRUE(desktop->click(spot.x, spot.y));
+        const platform::Point spot{client.maxX() - 40, client.maxY() - 40};
+        const int mainPresses = mainPresses_.count;
+        ASSERT_TRUE(desktop->movePointer(10, 790) && desktop->movePointer(spot.x, spot.y));
+        ASSERT_TRUE(mouse == Mouse::inHand ? desktop->click(spot.x, spot.y)
+                                           : desktop->clickWithMouseJustPluggedIn());
         EXPECT_TRUE(waitFor([&] { return target.waitForFocus(true, kGlance); }))
             << "focus on " << focusedPid();
+        EXPECT_EQ(inFront(target.pid(), front.pid()), std::to_string(target.pid()));
+        const bool clickGoesThrough =
+            backend == Backend::xwayland || os::overlay::compositorSeesInputShapes(*x_);
+        if (clickGoesThrough && mouse == Mouse::inHand) {
+            EXPECT_TRUE(target.waitForPress());
+        }
         EXPECT_TRUE(waitFor([&] { return fogRightAboveWithMainBehind(target); }));
         ASSERT_TRUE(desktop->type("bonjour"));
         EXPECT_TRUE(waitFor([&] { return target.waitForText("bonjour", kGlance); }));
         EXPECT_TRUE(front.waitForFocus(false, kGlance));
+        EXPECT_EQ(mainPresses_.count, mainPresses);
     }
 
+    Presses mainPresses_;
     QWidget main_;
     std::unique_ptr<os::AsyncBus> bus_;
     std::unique_ptr<os::CompanionLink> link_;
@@ -372,32 +415,25 @@ TEST_F(KWinFogTest, ATargetBroughtInFrontIsFoggedAndOlvaneMacsWindowStaysBehind)
 
         // OlvaneMac's window put away takes no fog with it.
         ASSERT_TRUE(focuses(front.pid()));
-        desktop->kwinScript(
-            "(workspace.windowList ? workspace.windowList() : workspace.clientList())"
-            ".filter(w => w.pid === " +
-            std::to_string(::getpid()) +
-            " && w.caption === 'Olvane').forEach(w => w.minimized = true);");
-        ASSERT_TRUE(waitFor([&] { return !reported(mainWindow())->shown; }));
+        ASSERT_NO_FATAL_FAILURE(minimiseMainWindow());
         ASSERT_TRUE(focuses(target.pid()));
         EXPECT_TRUE(waitFor([&] { return fogRightAboveWithMainBehind(target); }));
         main_.showNormal();
     }
 }
 
-TEST_F(KWinFogTest, AClickThroughTheFogOfANativeTargetGivesItTheKeyboard) {
-    test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400");
-    ASSERT_TRUE(target.ready() && focuses(target.pid()));
-    test::NativeWindow front("so.olvane.test.Front", "Devant", "300x200");
-    ASSERT_TRUE(front.ready() && focuses(front.pid()));
-    clickThroughTheFogAndType(target, front);
+TEST_F(KWinFogTest, AClickThroughTheFogBringsItsTargetInFrontWithTheKeyboard) {
+    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+        clickThroughTheFogAndType(backend, Mouse::inHand);
+    }
 }
 
-TEST_F(KWinFogTest, AClickThroughTheFogOfAnXwaylandTargetGivesItTheKeyboard) {
-    test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400", {}, Backend::xwayland);
-    ASSERT_TRUE(target.ready() && focuses(target.pid()));
-    test::NativeWindow front("so.olvane.test.Front", "Devant", "300x200", {}, Backend::xwayland);
-    ASSERT_TRUE(front.ready() && focuses(front.pid()));
-    clickThroughTheFogAndType(target, front);
+// KWin offers the fog the focus of that click, which the X server never sees.
+TEST_F(KWinFogTest, AClickOfAMouseJustPluggedInGivesTheTargetTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(minimiseMainWindow());
+    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+        clickThroughTheFogAndType(backend, Mouse::justPluggedIn);
+    }
 }
 #endif
 

@@ -87,11 +87,15 @@ Handle CompanionStacking::keepJustAbove(std::uint32_t fogX11, std::uint32_t targ
     return Handle([this, id] { release(id); });
 }
 
-void CompanionStacking::activate(std::uint32_t targetNumber) {
-    const auto* target = atKWin() ? windows_.withNumber(targetNumber) : nullptr;
-    if (target) {
-        link_.ask(json::dumpCompact(Json{{"activate", target->id}}));
+bool CompanionStacking::activateUnderPointer(std::uint32_t targetNumber, std::uint32_t overlay) {
+    const bool seen = atKWin() && windows_.live();
+    const auto* target = seen ? windows_.withNumber(targetNumber) : nullptr;
+    const auto* under = target ? windows_.withNumber(overlay) : nullptr;
+    if (!under) {
+        return false;
     }
+    link_.ask(json::dumpCompact(Json{{"activate", target->id}, {"pointerOn", under->id}}));
+    return true;
 }
 
 bool CompanionStacking::keeps(std::uint32_t targetNumber) const {

@@ -52,8 +52,8 @@ class CompanionStacking final : public CompositorStacking {
                          Callbacks callbacks) override;
     // A native window, while KWin's companion reports.
     bool keeps(std::uint32_t targetNumber) const override;
-    // Gives the window numbered `targetNumber` the focus (a click on its fog).
-    void activate(std::uint32_t targetNumber) override;
+    // Under KWin, while both windows are reported.
+    bool activateUnderPointer(std::uint32_t targetNumber, std::uint32_t overlay) override;
 
   private:
     struct Kept {

@@ -567,6 +567,16 @@
         }
     }
 
+    // A click KWin took for one on a fog of OlvaneMac's: the window under the fog gets the
+    // focus, unless the pointer left the fog since.
+    function activateUnderPointer(w, under) {
+        const at = workspace.cursorPos;
+        const f = under.frameGeometry;
+        if (at && at.x >= f.x && at.x < f.x + f.width && at.y >= f.y && at.y < f.y + f.height) {
+            activate(w);
+        }
+    }
+
     // Said once: a request OlvaneMac would not make.
     let refusedRequest = false;
     function refuse(request) {
@@ -605,7 +615,8 @@
             }
         } else if ('activate' in request) {
             const w = named(request.activate);
-            return w ? activate(w) : refuse(request);
+            const under = named(request.pointerOn);
+            return w && under ? activateUnderPointer(w, under) : refuse(request);
         }
         return undefined;
     }

@@ -723,6 +723,25 @@ std::optional<std::size_t> WaylandDesktop::colouredPixels(const std::string& nam
 #endif
 }
 
+bool WaylandDesktop::takesScreenshots() {
+    if (!takesScreenshots_) {
+        takesScreenshots_ = colouredPixels("first").has_value();
+    }
+    return *takesScreenshots_;
+}
+
+bool WaylandDesktop::showsGrey(const std::string& name) {
+    return eventually(
+        [&] { return takesScreenshots() ? colouredPixels(name) == 0u : grayscaleEffectLoaded(); });
+}
+
+bool WaylandDesktop::showsColour(const std::string& name) {
+    constexpr std::size_t kColourShown = 20'000;
+    return eventually([&] {
+        return takesScreenshots() ? colouredPixels(name) > kColourShown : !grayscaleEffectLoaded();
+    });
+}
+
 // KWin's picture of its whole workspace comes as raw pixels down a pipe, beside its reply.
 bool WaylandDesktop::kwinScreenshot(const fs::path& file) {
 #ifdef OLVANE_TEST_SCREENSHOTS

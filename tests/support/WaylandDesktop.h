@@ -107,6 +107,11 @@ class WaylandDesktop {
     // How many pixels of what the user sees have a colour (channels more than 30 apart: more
     // than a grey's rounding), from a screenshot kept as `name`; nullopt without one.
     std::optional<std::size_t> colouredPixels(const std::string& name);
+    // KWin, within kPatience: every window grey, or more than a few windows' worth of colour,
+    // in screenshots kept as `name`. Where KWin takes none (drawing without OpenGL), whether
+    // OlvaneMac's effect is loaded says it instead.
+    bool showsGrey(const std::string& name);
+    bool showsColour(const std::string& name);
 
   private:
     bool startGnomeShell();
@@ -115,6 +120,7 @@ class WaylandDesktop {
     bool fakeInput(const std::string& command);
     bool pointerRestsAt(double x, double y);
     bool kwinScreenshot(const std::filesystem::path& file);
+    bool takesScreenshots();
     bool waitForLog(const std::string& text, std::chrono::seconds timeout);
     void setEnvironment(const char* name, const std::string& value);
 
@@ -126,6 +132,7 @@ class WaylandDesktop {
     std::unique_ptr<ChildProcess> fakeInput_;
     std::string fakeInputOutput_;
     int kwinScripts_ = 0;
+    std::optional<bool> takesScreenshots_;
     std::filesystem::path log_;
     std::string waylandName_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;

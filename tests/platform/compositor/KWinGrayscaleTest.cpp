@@ -6,9 +6,6 @@
 // saturation: there only the effect's loading is checked.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <thread>
-
 #include "platform/linux/EpollRunLoop.h"
 #include "platform/linux/KWinGrayscaleEffect.h"
 #include "support/WaylandDesktop.h"
@@ -16,22 +13,7 @@
 namespace olvane::platform::os {
 namespace {
 
-using namespace std::chrono_literals;
 using Backend = test::NativeWindow::Backend;
-
-// A window's worth of colour at least: a grey screen has none.
-constexpr std::size_t kColourShown = 20'000;
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + test::kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
 
 class KWinGrayscaleTest : public ::testing::Test {
   protected:
@@ -43,24 +25,9 @@ class KWinGrayscaleTest : public ::testing::Test {
                                                        .grayscaleEffect = true,
                                                        .forceEffects = forceEffects});
         ASSERT_TRUE(desktop_->ready()) << desktop_->why();
-        pixels_ = desktop_->colouredPixels("start").has_value();
-    }
-
-    bool grey(const std::string& name) {
-        return eventually([&] {
-            return pixels_ ? desktop_->colouredPixels(name) == 0u
-                           : desktop_->grayscaleEffectLoaded();
-        });
-    }
-    bool inColour(const std::string& name) {
-        return eventually([&] {
-            return pixels_ ? desktop_->colouredPixels(name) > kColourShown
-                           : !desktop_->grayscaleEffectLoaded();
-        });
     }
 
     std::optional<test::WaylandDesktop> desktop_;
-    bool pixels_ = false;
     EpollRunLoop loop_;
 };
 
@@ -73,31 +40,31 @@ TEST_F(KWinGrayscaleTest, EveryWindowTurnsGreyUntilAnyRunUnloadsTheEffect) {
     test::NativeWindow green("so.olvane.test.Green", "Green", "500x350", "#10c010",
                              Backend::xwayland);
     ASSERT_TRUE(red.ready() && green.ready());
-    ASSERT_TRUE(inColour("before"));
+    ASSERT_TRUE(desktop_->showsColour("before"));
 
     std::optional<KWinGrayscaleEffect> effect(std::in_place, desktop_->home().paths(), &loop_);
     ASSERT_TRUE(effect->load());
     ASSERT_TRUE(effect->setEnabled(true));
-    EXPECT_TRUE(grey("grey"));
+    EXPECT_TRUE(desktop_->showsGrey("grey"));
     test::NativeWindow blue("so.olvane.test.Blue", "Blue", "400x300", "#2040ff");
     test::NativeWindow yellow("so.olvane.test.Yellow", "Yellow", "300x200", "#ffd000",
                               Backend::xwayland);
     ASSERT_TRUE(blue.ready() && yellow.ready());
-    EXPECT_TRUE(grey("opened-later"));
+    EXPECT_TRUE(desktop_->showsGrey("opened-later"));
 
     ASSERT_TRUE(effect->setEnabled(false));
-    EXPECT_TRUE(inColour("off"));
+    EXPECT_TRUE(desktop_->showsColour("off"));
     ASSERT_TRUE(effect->setEnabled(true));
-    EXPECT_TRUE(grey("on-again"));
+    EXPECT_TRUE(desktop_->showsGrey("on-again"));
 
     // KWin keeps the effect once its loader is gone; the next run, or the watchdog, unloads it.
     effect.reset();
-    EXPECT_TRUE(grey("loader-gone"));
+    EXPECT_TRUE(desktop_->showsGrey("loader-gone"));
     KWinGrayscaleEffect nextRun(desktop_->home().paths(), &loop_);
     EXPECT_TRUE(nextRun.keepsUserValues());
     ASSERT_TRUE(nextRun.load());
     ASSERT_TRUE(nextRun.setEnabled(false));
-    EXPECT_TRUE(inColour("unloaded"));
+    EXPECT_TRUE(desktop_->showsColour("unloaded"));
 }
 
 TEST_F(KWinGrayscaleTest, ScriptedEffectsRefusedOnSoftwareRenderingAreTold) {

@@ -22,7 +22,6 @@ using namespace std::chrono_literals;
 using Backend = test::NativeWindow::Backend;
 using test::eventually;
 
-constexpr std::size_t kColourShown = 20'000;
 constexpr const char* kAllowed = "so.olvane.test.Yellow";
 
 class KWinGrayscaleEndToEnd : public ::testing::Test {
@@ -42,7 +41,6 @@ class KWinGrayscaleEndToEnd : public ::testing::Test {
         settings.settings().userWantsGrayscaleEnabled = true;
         settings.settings().grayscaleAllowedApps = {kAllowed};
         settings.saveSettings(false);
-        pixels_ = desktop_->colouredPixels("start").has_value();
     }
 
     std::unique_ptr<test::ChildProcess> startOlvaneMac() {
@@ -62,47 +60,33 @@ class KWinGrayscaleEndToEnd : public ::testing::Test {
             "'); if (six) { workspace.activeWindow = w; } else { "
             "workspace.activeClient = w; }");
     }
-    bool grey(const std::string& name) {
-        return eventually([&] {
-            return pixels_ ? desktop_->colouredPixels(name) == 0u
-                           : desktop_->grayscaleEffectLoaded();
-        });
-    }
-    bool inColour(const std::string& name) {
-        return eventually([&] {
-            return pixels_ ? desktop_->colouredPixels(name) > kColourShown
-                           : !desktop_->grayscaleEffectLoaded();
-        });
-    }
-
     std::optional<test::WaylandDesktop> desktop_;
-    bool pixels_ = false;
 };
 
 TEST_F(KWinGrayscaleEndToEnd, GreyAsWantedColourForAnAllowedApplicationAndAtTheEnd) {
     auto app = startOlvaneMac();
     test::NativeWindow red("so.olvane.test.Red", "Red", "500x350", "#e01010");
     ASSERT_TRUE(red.ready());
-    EXPECT_TRUE(grey("started"));
+    EXPECT_TRUE(desktop_->showsGrey("started"));
     test::NativeWindow yellow(kAllowed, "Yellow", "500x350", "#ffd000", Backend::xwayland);
     ASSERT_TRUE(yellow.ready());
-    EXPECT_TRUE(inColour("allowed-in-front")) << app->stderrSoFar();
+    EXPECT_TRUE(desktop_->showsColour("allowed-in-front")) << app->stderrSoFar();
     activate("Red");
-    EXPECT_TRUE(grey("other-in-front"));
+    EXPECT_TRUE(desktop_->showsGrey("other-in-front"));
 
     const auto firstRun = app->pid();
     app->signal(SIGKILL);
     ASSERT_TRUE(app->wait(test::kPatience));
-    EXPECT_TRUE(inColour("killed"));
+    EXPECT_TRUE(desktop_->showsColour("killed"));
     EXPECT_TRUE(eventually([&] { return !test::detachedWatchdogOf(firstRun); }));
 
     app = startOlvaneMac();
     activate("Red");
-    EXPECT_TRUE(grey("started-again"));
+    EXPECT_TRUE(desktop_->showsGrey("started-again"));
     app->signal(SIGTERM);
     const auto ended = app->wait(test::kPatience);
     ASSERT_TRUE(ended && ended->exited && ended->code == 0) << app->stderrSoFar();
-    EXPECT_TRUE(inColour("ended"));
+    EXPECT_TRUE(desktop_->showsColour("ended"));
     EXPECT_TRUE(eventually([&] { return !test::detachedWatchdogOf(app->pid()); }));
 }
 

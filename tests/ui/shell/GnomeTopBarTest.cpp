@@ -252,6 +252,8 @@ TEST_F(GnomeTopBarTest, OneIconBesideAppIndicatorAndNoneOnceKilled) {
         return (item = rectOf(desktop_->shellEval(
                     "const b = Object.entries(Main.panel.statusArea).find(([k, b]) => "
                     "k.startsWith('appindicator-') && b.visible)?.[1]; if (!b) throw new Error(); "
+                    // Laid out in the bar's full height, not at its first allocation.
+                    "if (b.height !== Main.panel.height) throw new Error(); "
                     "const [x, y] = b.get_transformed_position(); "
                     "const [w, h] = b.get_transformed_size(); [x, y, w, h].join()")))
             .has_value();

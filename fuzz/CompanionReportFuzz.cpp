@@ -1,8 +1,8 @@
 // Arbitrary bytes as a compositor companion's report of the windows. A report that is taken
 // holds only windows OlvaneMac can place: a name, finite coordinates within bounds, a size that
-// is never negative, a process identifier that is positive when given; a report refused says
-// why. The pointer's position is finite when taken, so are the icon's place, never negative in
-// size, and a press's, of the first or third button.
+// is never negative, a process identifier that is positive when given, and a positive Xwayland
+// scale; a report refused says why. The pointer's position is finite when taken, so are the
+// icon's place, never negative in size, and a press's, of the first or third button.
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(!window.pid || *window.pid > 0);
         }
         check(!report->focus || !report->focus->empty());
+        check(!report->xwaylandScale ||
+              (*report->xwaylandScale > 0 && std::isfinite(*report->xwaylandScale)));
     }
     if (const auto at = olvane::platform::os::parseCompanionPointer(text)) {
         check(std::isfinite(at->x) && std::isfinite(at->y));

@@ -192,7 +192,8 @@ void CompositorCompanion::companionChanged() {
     wasAttached_ = attached;
     if (attached) {
         const auto& companion = *link_->companion();
-        // KWin lays Xwayland's pixels out at its own scale; GNOME's are its logical ones.
+        // KWin lays Xwayland's pixels out at a scale of its settings, which its script does not
+        // tell; GNOME's companion tells its own with each report (1 before GNOME 47).
         windows_->setXwaylandScale(companion.compositor == "kwin" ? kwinXwaylandScale(paths_) : 1);
         log().info(
             "Compagnon de %{public}s %{public}s attaché : toutes les fenêtres de la session sont "

@@ -35,6 +35,15 @@ class ShellFogOverlay final : public platform::OverlayWindow {
 
     platform::Rect frame() const override { return frame_; }
 
+    // The trail in points, as the radius: the frame is in Xwayland's pixels.
+    platform::Point localPoint(const platform::Point& point) const override {
+        const auto* target = windows_.withNumber(state_.targetWindowID);
+        const double points = target ? target->pointScale : 1;
+        const auto at =
+            windows_.toCompositor(platform::Point{point.x - frame_.x, point.y - frame_.y});
+        return {at.x / points, at.y / points};
+    }
+
     void setFrame(const platform::Rect& frame) override {
         frame_ = frame;
         changedLook();
@@ -72,10 +81,10 @@ class ShellFogOverlay final : public platform::OverlayWindow {
         if (stale_) {
             const int minimumCell =
                 static_cast<int>(std::ceil(std::sqrt(double(width) * height / kMaxCells)));
-            // The radius is in points, the window in the compositor's pixels.
+            // The radius and the trail are in points, the window in the compositor's pixels.
             pending_.add(cells_.update(width, height, state_.fogOpacity(),
-                                       state_.clearRadius() * target->pointScale, state_.trail(), 1,
-                                       minimumCell));
+                                       state_.clearRadius() * target->pointScale, state_.trail(),
+                                       target->pointScale, minimumCell));
             stale_ = false;
         }
         if (whole_) {

@@ -70,7 +70,7 @@ class ShellFogWindowsTest : public ::testing::Test {
             "r ? `${r.x} ${r.y} ${r.width} ${r.height}` : ''");
         for (const auto& window : windows_->report().windows) {
             if (window.pid == pid) {
-                const auto& f = window.frame;
+                const auto f = windows_->toCompositor(window.frame);
                 return shell == "\"" + std::to_string(int(f.x)) + " " + std::to_string(int(f.y)) +
                                     " " + std::to_string(int(f.width)) + " " +
                                     std::to_string(int(f.height)) + "\"";
@@ -182,7 +182,8 @@ TEST_F(ShellFogWindowsTest, CoversTheNativeWindowUnderWhatComesInFrontClearUnder
 }
 
 // GNOME lays a doubled screen out in device pixels, or in points where its sessions scale the
-// monitor's framebuffer (Debian 13's default): either way the hole keeps its size in points.
+// monitor's framebuffer (Debian 13's default, Xwayland drawing at twice their pixels): either way
+// the hole keeps its size in points, over a native window and an Xwayland one.
 class ShellFogOnADoubledScreenTest : public ShellFogWindowsTest {
   protected:
     std::string screenSize() const override { return "2560x1600"; }
@@ -192,41 +193,51 @@ class ShellFogOnADoubledScreenTest : public ShellFogWindowsTest {
         const auto stage = desktop_->shellEval("global.stage.width");
         return stage ? std::stoi(screenSize()) / std::stod(*stage) : 1;
     }
+
+    void opensItsHoleAsWideInPoints(test::NativeWindow::Backend backend) {
+        ASSERT_TRUE(desktop_->setMonitorScale(2));
+        test::NativeWindow target("so.olvane.test.Target", "Target", "640x400", "#000000", backend);
+        ASSERT_TRUE(target.ready());
+        std::optional<TargetWindow> window;
+        ASSERT_TRUE(until([&] { return (window = targetOf(target.pid())).has_value(); }));
+        fog_->activate({*window});
+
+        // Medium: 150 points, 300 pixels here; 200 pixels from the pointer is within the hole.
+        const auto b = windows_->toCompositor(window->bounds);
+        const double device = devicePixelsPerStagePixel();
+        const auto onScreen = [device](double x, double y) {
+            return QPoint(int(x * device), int(y * device));
+        };
+        desktop_->movePointer(b.x + b.width / 2 - 40 / device, b.y + b.height / 2);
+        desktop_->movePointer(b.x + b.width / 2, b.y + b.height / 2);
+        const QPoint middle = onScreen(b.x + b.width / 2, b.y + b.height / 2);
+        const QPoint inHole(middle.x() + 200, middle.y());
+        // And over the window's client area exactly.
+        const QPoint end = onScreen(b.x + b.width, b.y + b.height);
+        const QPoint corner = end - QPoint(20, 20);
+        const QPoint beside = end + QPoint(20, -20);
+        const QPoint below = end + QPoint(-20, 20);
+        std::vector<int> seen;
+        EXPECT_TRUE(screenShows(
+            {middle, inHole, corner, beside, below},
+            [](const std::vector<int>& grey) {
+                return grey[0] < 60 && grey[1] > 60 && grey[1] < 200 && grey[2] > 240 &&
+                       grey[3] < 200 && grey[4] < 200;
+            },
+            seen))
+            << seen[0] << " " << seen[1] << " " << seen[2] << " " << seen[3] << " " << seen[4];
+        saveArtefact(backend == test::NativeWindow::Backend::wayland
+                         ? "shell-fog-doubled-screen"
+                         : "shell-fog-doubled-screen-xwayland");
+    }
 };
 
 TEST_F(ShellFogOnADoubledScreenTest, OpensItsHoleAsWideInPointsAsOnAnyScreen) {
-    ASSERT_TRUE(desktop_->setMonitorScale(2));
-    test::NativeWindow target("so.olvane.test.Target", "Target", "640x400", "#000000");
-    ASSERT_TRUE(target.ready());
-    std::optional<TargetWindow> window;
-    ASSERT_TRUE(until([&] { return (window = targetOf(target.pid())).has_value(); }));
-    fog_->activate({*window});
+    opensItsHoleAsWideInPoints(test::NativeWindow::Backend::wayland);
+}
 
-    // Medium: 150 points, 300 pixels here; 200 pixels from the pointer is within the hole.
-    const auto& b = window->bounds;
-    const double device = devicePixelsPerStagePixel();
-    const auto onScreen = [device](double x, double y) {
-        return QPoint(int(x * device), int(y * device));
-    };
-    desktop_->movePointer(b.x + b.width / 2 - 40 / device, b.y + b.height / 2);
-    desktop_->movePointer(b.x + b.width / 2, b.y + b.height / 2);
-    const QPoint middle = onScreen(b.x + b.width / 2, b.y + b.height / 2);
-    const QPoint inHole(middle.x() + 200, middle.y());
-    // And over the window's client area exactly.
-    const QPoint end = onScreen(b.x + b.width, b.y + b.height);
-    const QPoint corner = end - QPoint(20, 20);
-    const QPoint beside = end + QPoint(20, -20);
-    const QPoint below = end + QPoint(-20, 20);
-    std::vector<int> seen;
-    EXPECT_TRUE(screenShows(
-        {middle, inHole, corner, beside, below},
-        [](const std::vector<int>& grey) {
-            return grey[0] < 60 && grey[1] > 60 && grey[1] < 200 && grey[2] > 240 &&
-                   grey[3] < 200 && grey[4] < 200;
-        },
-        seen))
-        << seen[0] << " " << seen[1] << " " << seen[2] << " " << seen[3] << " " << seen[4];
-    saveArtefact("shell-fog-doubled-screen");
+TEST_F(ShellFogOnADoubledScreenTest, OverAnXwaylandWindowToo) {
+    opensItsHoleAsWideInPoints(test::NativeWindow::Backend::xwayland);
 }
 
 }  // namespace

@@ -487,6 +487,24 @@ bool WaylandDesktop::makeSecondMonitorPrimary(int scale) {
     return true;
 }
 
+std::optional<WaylandDesktop::ShellMonitor> WaylandDesktop::shellMonitor(int index) {
+    // Monitors laid out in points are drawn through scaled views.
+    const auto answer = shellEval(
+        "const m = " + std::to_string(index) +
+        "; const r = global.display.get_monitor_geometry(m); "
+        "const inPoints = global.stage.peek_stage_views().some(v => v.get_scale() !== 1); "
+        "[r.x, r.y, r.width, r.height, inPoints ? 1 : global.display.get_monitor_scale(m)].join(' "
+        "')");
+    std::istringstream numbers(answer && answer->size() >= 2 ? answer->substr(1, answer->size() - 2)
+                                                             : std::string());
+    ShellMonitor monitor;
+    auto& r = monitor.area;
+    if (!(numbers >> r.x >> r.y >> r.width >> r.height >> monitor.pixelsPerPoint)) {
+        return std::nullopt;
+    }
+    return monitor;
+}
+
 std::string WaylandDesktop::compositorLog() const {
     return fileText(log_);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Geometry.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TempHome.h"
@@ -80,6 +81,14 @@ class WaylandDesktop {
     // GNOME: the second monitor, to the right of the first, at `scale` and primary: the top bar
     // stands there.
     bool makeSecondMonitorPrimary(int scale);
+    // GNOME Shell: a monitor's area in the Shell's pixels, and how many of them make one of the
+    // user's points there: its scale where GNOME lays the monitors out in device pixels (43), 1
+    // where it lays them out in points (48 as Debian 13 sets it up).
+    struct ShellMonitor {
+        platform::Rect area;
+        double pixelsPerPoint = 1;
+    };
+    std::optional<ShellMonitor> shellMonitor(int index);
     // KWin: runs a script; the lines it print()ed, nullopt when it threw.
     std::optional<std::vector<std::string>> kwinScript(const std::string& script);
     // KWin: ends the compositor, and every client of it, then starts it again on the same buses.

@@ -18,6 +18,8 @@ namespace olvane::platform::os {
 class CompanionDesktopTest : public ::testing::Test {
   protected:
     explicit CompanionDesktopTest(test::WaylandDesktop::Kind kind) : desktop_({.kind = kind}) {}
+    explicit CompanionDesktopTest(test::WaylandDesktop::Options options)
+        : desktop_(std::move(options)) {}
 
     void SetUp() override {
         if (!test::WaylandDesktop::installed(desktop_.kind())) {

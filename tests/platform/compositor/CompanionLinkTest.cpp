@@ -69,7 +69,7 @@ TEST(CompanionLink, AnswersOnlyKWinsOwnConnectionAndKeepsItsName) {
 TEST(CompanionReport, AWindowWithWrongMembersIsLeftOutAndAReportThatIsNoneIsRefusedWhole) {
     ComposedText error;
     const auto report = parseCompanionReport(
-        R"({"focus": "2", "windows": [
+        R"({"focus": "2", "xwaylandScale": 2, "windows": [
               {"id": "1", "x11": 0, "pid": 10, "client": [0, 0, 1e300, 10]},
               {"id": "2", "x11": 4194307, "pid": 11, "class": "XTerm", "instance": "xterm",
                "type": "DIALOG", "above": true, "client": [10, 20, 300, 200], "frame": [10, -10, 300, 230],
@@ -94,6 +94,13 @@ TEST(CompanionReport, AWindowWithWrongMembersIsLeftOutAndAReportThatIsNoneIsRefu
     EXPECT_EQ(window.frame, (Rect{10, -10, 300, 230}));
     EXPECT_EQ(window.pointScale, 2);
     EXPECT_EQ(report->focus, "2");
+    EXPECT_EQ(report->xwaylandScale, 2);
+    for (const char* scale : {"0", "-1", "1e9", "\"2\""}) {
+        const auto hostile = parseCompanionReport(
+            std::string(R"({"windows": [], "xwaylandScale": )") + scale + "}", error);
+        ASSERT_TRUE(hostile) << scale;
+        EXPECT_FALSE(hostile->xwaylandScale) << scale;
+    }
 
     for (const char* text : {"[]", R"({"windows": {}})", "{", R"({"focus": "1"})"}) {
         EXPECT_FALSE(parseCompanionReport(text, error)) << text;

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
 
+#include <cmath>
 #include <csignal>
 #include <sstream>
 
 #include "CompanionDesktopTest.h"
 #include "platform/FileIO.h"
 #include "platform/linux/PidfdProcessWatcher.h"
+#include "platform/linux/X11Pointer.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/compositor/CompanionPointer.h"
 #include "platform/linux/compositor/CompanionPointerPresses.h"
 #include "platform/linux/compositor/CompanionStatusIcon.h"
 #include "platform/linux/compositor/CompanionWindowServer.h"
@@ -24,7 +27,8 @@ using namespace std::chrono_literals;
 
 class GnomeShellCompanionTest : public CompanionDesktopTest {
   protected:
-    GnomeShellCompanionTest() : CompanionDesktopTest(test::WaylandDesktop::Kind::gnomeShell) {}
+    explicit GnomeShellCompanionTest(test::WaylandDesktop::Options options = {})
+        : CompanionDesktopTest(std::move(options)) {}
 
     void SetUp() override {
         CompanionDesktopTest::SetUp();
@@ -375,6 +379,61 @@ TEST_F(GnomeShellCompanionTest, TheIconInTheTopBarAndThePressesElsewhere) {
     windows_.reset();
     link_.reset();
     EXPECT_TRUE(until([&] { return iconInTheBar().empty(); }));
+}
+
+// A doubled screen made primary: GNOME 48 lays it out in points and has Xwayland draw at twice
+// their pixels, 43 lays it out in device pixels. Either way an Xwayland window, the pointer over
+// it and a press on it are told where the X server has them.
+class GnomeShellCompanionOnADoubledScreenTest : public GnomeShellCompanionTest {
+  protected:
+    GnomeShellCompanionOnADoubledScreenTest()
+        : GnomeShellCompanionTest({.secondMonitor = "2560x1600"}) {}
+};
+
+TEST_F(GnomeShellCompanionOnADoubledScreenTest, AnXwaylandWindowThePointerAndPressesInXPixels) {
+    ASSERT_TRUE(desktop_.makeSecondMonitorPrimary(2));
+    CompanionPointerPresses presses(*link_, *windows_, nullptr);
+    std::optional<Point> pressed;
+    const auto watch = presses.observePresses([&](const auto& press) { pressed = press.at; });
+    CompanionPointer pointer(loop_, *link_, *windows_, nullptr);
+    const auto moves = pointer.observeMotion([] {});
+    test::ChildProcess xterm("/usr/bin/xterm", {"-geometry", "60x20"});
+    // Placed on the doubled screen, as the Shell places it.
+    double x = 0;
+    double y = 0;
+    ASSERT_TRUE(until([&] {
+        std::istringstream frame(shellFrame("xterm"));
+        char comma = 0;
+        return frame >> x >> comma >> y && x >= 1280;
+    }));
+    std::optional<WindowInfo> told;
+    std::optional<WindowInfo> x11;
+    EXPECT_TRUE(until([&] {
+        told = windowOf(xterm.pid());
+        for (const auto& window :
+             x11Windows_->windowList(WindowListScope::All).value_or(std::vector<WindowInfo>{})) {
+            if (window.ownerPid == xterm.pid()) {
+                x11 = window;
+            }
+        }
+        return told && x11 && told->bounds == x11->bounds;
+    })) << (told ? text(told->bounds) : "?")
+        << " / " << (x11 ? text(x11->bounds) : "?");
+
+    // Asked for the presses before the pointer, which the companion tells at once.
+    ASSERT_TRUE(until([&] { return pointer.pointerLocation().has_value(); }));
+    ASSERT_TRUE(desktop_.click(x + 60, y + 60));
+    auto xPointer = X11Pointer::create(loop_);
+    ASSERT_TRUE(xPointer);
+    const auto near = [](const std::optional<Point>& a, const std::optional<Point>& b) {
+        return a && b && std::abs(a->x - b->x) <= 1 && std::abs(a->y - b->y) <= 1;
+    };
+    std::optional<Point> inX;
+    EXPECT_TRUE(until([&] {
+        inX = xPointer->pointerLocation();
+        return near(pointer.pointerLocation(), inX) && near(pressed, inX);
+    })) << (inX ? inX->x : -1)
+        << "," << (inX ? inX->y : -1);
 }
 
 }  // namespace

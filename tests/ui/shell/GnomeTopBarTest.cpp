@@ -80,6 +80,10 @@ class GnomeTopBarTest : public ::testing::Test {
             "[r.x, r.y, r.width, r.height].join()"));
     }
     std::optional<Rect> popover() { return olvaneWindow(true); }
+    void closeMainWindow() {
+        desktop_->shellEval("global.display.list_all_windows().find(w => w.get_pid() === " +
+                            std::to_string(olvane_->pid()) + ").delete(global.get_current_time())");
+    }
 
     std::string focusedPid() {
         return desktop_
@@ -106,8 +110,8 @@ class GnomeTopBarTest : public ::testing::Test {
         return desktop_->click(area.x + area.width / 2, area.y + area.height / 2);
     }
 
-    // Hangs under the icon, `gap` pixels below it, centred on it unless kept `margin` pixels
-    // inside the right edge of `screenRight`.
+    // Hangs under the icon, `gap` of the Shell's pixels below it, centred on it unless kept
+    // `margin` pixels inside the right edge of `screenRight`.
     static void expectUnder(const Rect& popover, const Rect& icon, double gap, double margin,
                             double screenRight) {
         EXPECT_EQ(popover.y, icon.maxY() + gap);
@@ -172,8 +176,7 @@ TEST_F(GnomeTopBarTest, OneClickOpensThePopoverUnderTheIconTheNextClosesItAndIts
     EXPECT_TRUE(eventually([&] { return focusedPid() == std::to_string(writer.pid()); }));
 
     // « Ouvrir Olvane » brings the closed main window back, in front.
-    desktop_->shellEval("global.display.list_all_windows().find(w => w.get_pid() === " +
-                        std::to_string(olvane_->pid()) + ").delete(global.get_current_time())");
+    closeMainWindow();
     ASSERT_TRUE(eventually(
         [&] { return !olvaneWindow(false) && focusedPid() == std::to_string(writer.pid()); }));
     ASSERT_TRUE(clickOn(*icon));
@@ -249,6 +252,8 @@ TEST_F(GnomeTopBarTest, OneIconBesideAppIndicatorAndNoneOnceKilled) {
         return (item = rectOf(desktop_->shellEval(
                     "const b = Object.entries(Main.panel.statusArea).find(([k, b]) => "
                     "k.startsWith('appindicator-') && b.visible)?.[1]; if (!b) throw new Error(); "
+                    // Laid out in the bar's full height, not at its first allocation.
+                    "if (b.height !== Main.panel.height) throw new Error(); "
                     "const [x, y] = b.get_transformed_position(); "
                     "const [w, h] = b.get_transformed_size(); [x, y, w, h].join()")))
             .has_value();
@@ -267,25 +272,33 @@ TEST_F(GnomeTopBarTest, OneIconBesideAppIndicatorAndNoneOnceKilled) {
     expectUnder(*shown, Rect{x, item->y, 0, item->height}, 4, 8, 1280);
 }
 
-// The top bar on a second screen doubled, right of the first: the popover under the icon there.
+// The top bar on a second screen doubled, right of the first, made so while OlvaneMac shows no
+// window: the popover under the icon there.
 TEST_F(GnomeTopBarTest, UnderTheIconOnASecondScreenAtTwiceTheScale) {
     start({.size = "1280x800", .secondMonitor = "2560x1600"});
     if (IsSkipped() || HasFatalFailure()) {
         return;
     }
-    ASSERT_TRUE(desktop_->makeSecondMonitorPrimary(2));
-    // What GNOME sets for X11 programs on a doubled screen.
+    // What GNOME sets for X11 programs on a doubled screen, where Xwayland draws at that scale
+    // (GNOME 43; 48 with Debian 13's settings).
     test::ChildProcess resources("/usr/bin/xprop", {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                                                     "RESOURCE_MANAGER", "Xft.dpi:\t192\n"});
     ASSERT_TRUE(resources.wait(test::kPatience));
     startOlvaneMac();
+    ASSERT_TRUE(eventually([&] { return olvaneWindow(false).has_value(); }));
+    closeMainWindow();
+    ASSERT_TRUE(eventually([&] { return !olvaneWindow(false); }));
+    ASSERT_TRUE(desktop_->makeSecondMonitorPrimary(2));
     std::optional<Rect> icon;
     ASSERT_TRUE(eventually([&] { return (icon = iconInTheBar()).has_value() && icon->x > 1280; }));
     ASSERT_TRUE(clickOn(*icon));
     std::optional<Rect> shown;
     ASSERT_TRUE(eventually([&] { return (shown = popover()).has_value(); }));
     ASSERT_TRUE(popoverShowsAt(shown->x + 20, shown->y + 20));
-    expectUnder(*shown, *icon, 2 * 4, 2 * 8, 1280 + 2560);
+    const auto screen = desktop_->shellMonitor(1);
+    ASSERT_TRUE(screen);
+    const double point = screen->pixelsPerPoint;
+    expectUnder(*shown, *icon, 4 * point, 8 * point, screen->area.maxX());
     saveScreenshot("gnome-top-bar-popover-doubled");
     ASSERT_TRUE(clickOn(*icon));
     EXPECT_TRUE(eventually([&] { return !popover(); }));

@@ -11,7 +11,7 @@ namespace {
 // Far beyond any desktop, and a bound that keeps every sum of coordinates finite.
 constexpr double kMaxCoordinate = 1'000'000;
 // Beyond any screen's scale.
-constexpr double kMaxPointScale = 16;
+constexpr double kMaxScale = 16;
 
 std::optional<double> coordinate(const Json& value) {
     if (!value.is_number()) {
@@ -64,6 +64,12 @@ std::optional<Integer> integerMember(const Json& object, std::string_view key) {
     return static_cast<Integer>(*number);
 }
 
+std::optional<double> scaleMember(const Json& object, std::string_view key) {
+    const auto scale = json::numberMember(object, key);
+    return scale && std::isfinite(*scale) && *scale > 0 && *scale <= kMaxScale ? scale
+                                                                               : std::nullopt;
+}
+
 std::optional<CompositorWindow> windowOf(const Json& value) {
     if (!value.is_object()) {
         return std::nullopt;
@@ -92,8 +98,7 @@ std::optional<CompositorWindow> windowOf(const Json& value) {
         window.type = std::move(*type);
     }
     window.keptAbove = json::boolMember(value, "above").value_or(false);
-    const auto scale = json::numberMember(value, "scale").value_or(1);
-    window.pointScale = std::isfinite(scale) && scale > 0 && scale <= kMaxPointScale ? scale : 1;
+    window.pointScale = scaleMember(value, "scale").value_or(1);
     window.shown = json::boolMember(value, "shown").value_or(true);
     return window;
 }
@@ -124,6 +129,7 @@ std::optional<CompanionReport> parseCompanionReport(std::string_view text, Compo
     if (auto focus = json::stringMember(*document, "focus"); focus && !focus->empty()) {
         report.focus = std::move(*focus);
     }
+    report.xwaylandScale = scaleMember(*document, "xwaylandScale");
     return report;
 }
 

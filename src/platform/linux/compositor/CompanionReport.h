@@ -40,6 +40,9 @@ struct CompositorWindow {
 struct CompanionReport {
     std::vector<CompositorWindow> windows;
     std::optional<std::string> focus;
+    // Xwayland's pixels per pixel of the compositor, as the compositor converts them; nullopt
+    // when it did not say.
+    std::optional<double> xwaylandScale;
 
     bool operator==(const CompanionReport&) const = default;
 };

@@ -48,6 +48,10 @@ Handle CompanionStatusIcon::observeAvailability(std::function<void()> observer) 
     return availability_.connect([observer] { observer(); });
 }
 
+std::optional<Rect> CompanionStatusIcon::area() {
+    return area_ ? std::optional(windows_.toXwayland(*area_)) : std::nullopt;
+}
+
 Handle CompanionStatusIcon::observeClicks(ClickObserver observer) {
     return clicks_.connect(std::move(observer));
 }
@@ -96,9 +100,9 @@ void CompanionStatusIcon::placed(const CompanionIcon& icon) {
     if (!request_) {
         return;  // one it was asked to take away
     }
-    area_ = windows_.toXwayland(icon.area);
+    area_ = icon.area;
     if (icon.activated) {
-        clicks_.emit(StatusIconClick{area_, std::nullopt});
+        clicks_.emit(StatusIconClick{area(), std::nullopt});
     }
 }
 

@@ -25,7 +25,8 @@ class CompanionStatusIcon final : public StatusIcon {
     Handle observeAvailability(std::function<void()> observer) override;
     void show(const std::vector<StatusIconImage>& images, const std::string& name) override;
     void hide() override;
-    std::optional<Rect> area() override { return area_; }
+    // In Xwayland's pixels at their scale of now.
+    std::optional<Rect> area() override;
     Handle observeClicks(ClickObserver observer) override;
     // Whether GNOME Shell's companion is expected to attach within moments: from the start
     // until GNOME Shell is known to be absent or its extension was found not running, and for a
@@ -44,6 +45,7 @@ class CompanionStatusIcon final : public StatusIcon {
     // Asked of the companion attached now.
     bool asked_ = false;
     bool expected_ = true;
+    // In the compositor's pixels.
     std::optional<Rect> area_;
     Signal<> availability_;
     Signal<StatusIconClick> clicks_;

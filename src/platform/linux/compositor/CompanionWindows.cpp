@@ -12,6 +12,10 @@ CompanionWindows::CompanionWindows(CompanionLink& link, double xwaylandScale)
 
 void CompanionWindows::take(const CompanionReport& report) {
     report_ = report;
+    // GNOME's follows its monitors; one the Shell could not tell leaves the last.
+    if (report.xwaylandScale) {
+        setXwaylandScale(*report.xwaylandScale);
+    }
     for (auto& window : report_.windows) {
         window.client = toXwayland(window.client);
         window.frame = toXwayland(window.frame);

@@ -18,7 +18,8 @@ namespace olvane::platform::os {
 // Xwayland window keeps its X11 one, a native window gets one no X11 window can have.
 class CompanionWindows {
   public:
-    // `xwaylandScale`: Xwayland's pixels per logical pixel of the compositor.
+    // `xwaylandScale`: Xwayland's pixels per logical pixel of the compositor, until a report
+    // says otherwise.
     explicit CompanionWindows(CompanionLink& link, double xwaylandScale = 1);
     CompanionWindows(const CompanionWindows&) = delete;
     CompanionWindows& operator=(const CompanionWindows&) = delete;
@@ -35,6 +36,7 @@ class CompanionWindows {
     // A point or frame of the compositor in Xwayland's pixels, and back.
     Point toXwayland(const Point& point) const { return {point.x * scale_, point.y * scale_}; }
     Rect toXwayland(const Rect& rect) const;
+    Point toCompositor(const Point& point) const { return {point.x / scale_, point.y / scale_}; }
     Rect toCompositor(const Rect& rect) const;
 
     // At each report, and when the companion comes or goes.

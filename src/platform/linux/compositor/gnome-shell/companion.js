@@ -298,6 +298,8 @@ function makeOlvaneCompanion({
     let lastIconArea = '';
     let pressWatch = 0;
     let lastPress = '';
+    let x11Scaling = null;
+    let x11ScalingWatch = 0;
     // The process of the OlvaneMac attached, whose own windows' presses it sees itself.
     let olvanePid = 0;
 
@@ -328,6 +330,51 @@ function makeOlvaneCompanion({
     // A stage laid out in logical pixels draws them through scaled views.
     function stageInDevicePixels() {
         return !(global.stage.peek_stage_views?.() ?? []).some(view => view.get_scale() !== 1);
+    }
+
+    // Xwayland's pixels per stage pixel: more than 1 where GNOME lays a scaled screen out in
+    // points and lets Xwayland draw at a scale of its own (47 on). As mutter converts them for an
+    // Xwayland window; without one, the scale mutter gives X11 programs, which is Xwayland's
+    // where the stage is in points; undefined when neither tells.
+    function xwaylandScaleOf(windows, inDevicePixels) {
+        const w = windows.find(w => w.get_client_type() === Meta.WindowClientType.X11);
+        if (w && !w.stage_to_protocol_rect)
+            return 1;
+        if (w) {
+            const probe = w.get_frame_rect();
+            probe.x = probe.y = 0;
+            probe.width = probe.height = 1024;
+            return w.stage_to_protocol_rect(probe).width / 1024;
+        }
+        if (inDevicePixels)
+            return 1;
+        const scale = x11Scaling?.get_cached_property('UiScalingFactor')?.unpack();
+        return Number.isInteger(scale) && scale > 0 ? scale : undefined;
+    }
+
+    // Followed while attached: it changes with the monitors, after their windows' report.
+    function followX11Scaling(on) {
+        if (on && !x11Scaling) {
+            Gio.DBusProxy.new_for_bus(Gio.BusType.SESSION, Gio.DBusProxyFlags.DO_NOT_AUTO_START,
+                null, 'org.gnome.Mutter.X11', '/org/gnome/Mutter/X11', 'org.gnome.Mutter.X11',
+                cancellable, guard('x11 scaling', (source, result) => {
+                    let proxy = null;
+                    try {
+                        proxy = Gio.DBusProxy.new_for_bus_finish(result);
+                    } catch (e) {
+                        return;
+                    }
+                    if (!attached)
+                        return;
+                    x11Scaling = proxy;
+                    x11ScalingWatch = proxy.connect('g-properties-changed',
+                        guard('x11 scaling', reportSoon));
+                    reportSoon();
+                }));
+        } else if (!on && x11Scaling) {
+            x11Scaling.disconnect(x11ScalingWatch);
+            x11Scaling = null;
+        }
     }
 
     function describe(w, tracker, inDevicePixels) {
@@ -368,9 +415,11 @@ function makeOlvaneCompanion({
         const tracker = Shell.WindowTracker.get_default();
         const focus = global.display.focus_window;
         const inDevicePixels = stageInDevicePixels();
+        const windows = listWindows();
         const text = JSON.stringify({
             focus: focus ? String(focus.get_id()) : null,
-            windows: listWindows().map(w => describe(w, tracker, inDevicePixels)),
+            xwaylandScale: xwaylandScaleOf(windows, inDevicePixels),
+            windows: windows.map(w => describe(w, tracker, inDevicePixels)),
         });
         if (text !== lastReport) {
             lastReport = text;
@@ -436,6 +485,7 @@ function makeOlvaneCompanion({
         ];
         for (const w of global.display.list_all_windows())
             followWindow(w);
+        followX11Scaling(true);
         safetySource = GLib.timeout_add_seconds(GLib.PRIORITY_LOW, SAFETY_POLL_S,
             guard('poll', () => {
                 reportSoon();
@@ -724,6 +774,7 @@ function makeOlvaneCompanion({
         fogs.clear();
         followPointer(false);
         followPresses(false);
+        followX11Scaling(false);
         removeIcon();
         for (const source of [reportSource, safetySource]) {
             if (source)

@@ -122,6 +122,21 @@ bool callBus(const char* destination, const char* path, const char* interface, c
     });
 }
 
+// Mutter lays its monitors out anew, for the session only: `logicalMonitors` are their count,
+// then each one's members, in ApplyMonitorsConfig's own order.
+bool applyMonitorsConfig(auto... logicalMonitors) {
+    constexpr const char* kService = "org.gnome.Mutter.DisplayConfig";
+    constexpr const char* kPath = "/org/gnome/Mutter/DisplayConfig";
+    std::uint32_t serial = 0;
+    const auto readSerial = [&serial](sd_bus_message* state) {
+        return sd_bus_message_read(state, "u", &serial) >= 0;
+    };
+    const auto none = [](sd_bus_message*) { return true; };
+    return callBus(kService, kPath, kService, "GetCurrentState", readSerial, "") &&
+           callBus(kService, kPath, kService, "ApplyMonitorsConfig", none,
+                   "uua(iiduba(ssa{sv}))a{sv}", serial, 1u, logicalMonitors..., 0);
+}
+
 }  // namespace
 
 std::string WaylandDesktop::appIndicatorExtension() {
@@ -421,70 +436,38 @@ bool WaylandDesktop::restartKWin() {
 }
 
 bool WaylandDesktop::setMonitorScale(int scale) {
-    constexpr const char* kService = "org.gnome.Mutter.DisplayConfig";
-    constexpr const char* kPath = "/org/gnome/Mutter/DisplayConfig";
-    std::uint32_t serial = 0;
-    const auto readSerial = [&serial](sd_bus_message* state) {
-        return sd_bus_message_read(state, "u", &serial) >= 0;
-    };
-    const auto none = [](sd_bus_message*) { return true; };
     const std::string mode = options_.size + "@60.000";
-    // The only logical monitor, on the virtual monitor's one mode, for the session only.
-    if (!callBus(kService, kPath, kService, "GetCurrentState", readSerial, "") ||
-        !callBus(kService, kPath, kService, "ApplyMonitorsConfig", none,
-                 "uua(iiduba(ssa{sv}))a{sv}", serial, 1u, 1, 0, 0, double(scale), 0u, 1, 1,
-                 "Meta-0", mode.c_str(), 0, 0)) {
-        return false;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (shellEval("global.display.get_monitor_scale(0)") != std::to_string(scale)) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+    // The only logical monitor, on the virtual monitor's one mode.
+    return applyMonitorsConfig(1, 0, 0, double(scale), 0u, 1, 1, "Meta-0", mode.c_str(), 0) &&
+           eventually([&] {
+               return shellEval("global.display.get_monitor_scale(0)") == std::to_string(scale);
+           });
 }
 
 bool WaylandDesktop::makeSecondMonitorPrimary(int scale) {
-    constexpr const char* kService = "org.gnome.Mutter.DisplayConfig";
-    constexpr const char* kPath = "/org/gnome/Mutter/DisplayConfig";
-    std::uint32_t serial = 0;
-    const auto readSerial = [&serial](sd_bus_message* state) {
-        return sd_bus_message_read(state, "u", &serial) >= 0;
-    };
-    const auto none = [](sd_bus_message*) { return true; };
     const int firstWidth = std::stoi(options_.size.substr(0, options_.size.find('x')));
     const std::string firstMode = options_.size + "@60.000";
     const std::string secondMode = options_.secondMonitor + "@60.000";
-    if (!callBus(kService, kPath, kService, "GetCurrentState", readSerial, "") ||
-        !callBus(kService, kPath, kService, "ApplyMonitorsConfig", none,
-                 "uua(iiduba(ssa{sv}))a{sv}", serial, 1u, 2, 0, 0, 1.0, 0u, 0, 1, "Meta-0",
-                 firstMode.c_str(), 0, firstWidth, 0, double(scale), 0u, 1, 1, "Meta-1",
-                 secondMode.c_str(), 0, 0)) {
-        return false;
-    }
     const std::string primary =
         "const m = global.display.get_primary_monitor(); "
         "[global.display.get_monitor_geometry(m).x, global.display.get_monitor_scale(m)].join()";
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (shellEval(primary) !=
-           "\"" + std::to_string(firstWidth) + "," + std::to_string(scale) + "\"") {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
+    const std::string primaryThere =
+        "\"" + std::to_string(firstWidth) + "," + std::to_string(scale) + "\"";
+    if (!applyMonitorsConfig(2, 0, 0, 1.0, 0u, 0, 1, "Meta-0", firstMode.c_str(), 0, firstWidth, 0,
+                             double(scale), 0u, 1, 1, "Meta-1", secondMode.c_str(), 0) ||
+        !eventually([&] { return shellEval(primary) == primaryThere; })) {
+        return false;
     }
     // The pointer is taken there: the Shell holds a pointer left where the monitors changed
     // back at the edge it stood on, for its first move.
-    const std::string there = std::to_string(firstWidth + 100) + ",100";
-    while (shellEval("global.get_pointer().slice(0, 2).join()") != "\"" + there + "\"") {
-        if (std::chrono::steady_clock::now() > deadline || !movePointer(firstWidth + 100, 100)) {
-            return false;
+    const std::string pointerThere = "\"" + std::to_string(firstWidth + 100) + ",100\"";
+    return eventually([&] {
+        if (shellEval("global.get_pointer().slice(0, 2).join()") == pointerThere) {
+            return true;
         }
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+        movePointer(firstWidth + 100, 100);
+        return false;
+    });
 }
 
 std::optional<WaylandDesktop::ShellMonitor> WaylandDesktop::shellMonitor(int index) {

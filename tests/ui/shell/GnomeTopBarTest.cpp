@@ -93,17 +93,29 @@ class GnomeTopBarTest : public ::testing::Test {
 
     // The popover is on screen at that point: drawn there, what a hand could click.
     bool popoverShowsAt(double x, double y) {
-        const std::string shows =
-            "const w = global.display.list_all_windows().find(w => w.get_pid() === " +
-            std::to_string(olvane_->pid()) +
-            " && w.get_window_type() !== imports.gi.Meta.WindowType.NORMAL); "
-            "!!w && w.get_compositor_private().contains(global.stage.get_actor_at_pos("
-            "imports.gi.Clutter.PickMode.REACTIVE, " +
-            std::to_string(x) + ", " + std::to_string(y) + "))";
-        return eventually([&] { return desktop_->shellEval(shows) == "true"; });
+        return eventually([&] { return popoverDrawnAt(x, y); });
     }
-    bool clickInPopover(double x, double y) {
-        return popoverShowsAt(x, y) && desktop_->click(x, y);
+    bool popoverDrawnAt(double x, double y) {
+        return desktop_->shellEval(
+                   "const w = global.display.list_all_windows().find(w => w.get_pid() === " +
+                   std::to_string(olvane_->pid()) +
+                   " && w.get_window_type() !== imports.gi.Meta.WindowType.NORMAL); "
+                   "!!w && w.get_compositor_private().contains(global.stage.get_actor_at_pos("
+                   "imports.gi.Clutter.PickMode.REACTIVE, " +
+                   std::to_string(x) + ", " + std::to_string(y) + "))") == "true";
+    }
+    // A click `dx` from the popover's left and `dy` from its top (from its bottom when negative),
+    // wherever it stands once drawn: a loaded Shell may first map it elsewhere.
+    bool clickInPopover(double dx, double dy) {
+        double x = 0;
+        double y = 0;
+        return eventually([&] {
+                   const auto frame = popover();
+                   x = frame ? frame->x + dx : 0;
+                   y = frame ? (dy >= 0 ? frame->y + dy : frame->maxY() + dy) : 0;
+                   return frame && popoverDrawnAt(x, y);
+               }) &&
+               desktop_->click(x, y);
     }
 
     bool clickOn(const Rect& area) {
@@ -180,15 +192,13 @@ TEST_F(GnomeTopBarTest, OneClickOpensThePopoverUnderTheIconTheNextClosesItAndIts
     ASSERT_TRUE(eventually(
         [&] { return !olvaneWindow(false) && focusedPid() == std::to_string(writer.pid()); }));
     ASSERT_TRUE(clickOn(*icon));
-    ASSERT_TRUE(eventually([&] { return (shown = popover()).has_value(); }));
-    ASSERT_TRUE(clickInPopover(shown->x + 60, shown->y + 34));
+    ASSERT_TRUE(clickInPopover(60, 34));
     EXPECT_TRUE(eventually([&] { return !popover() && olvaneWindow(false).has_value(); }));
     EXPECT_TRUE(eventually([&] { return focusedPid() == std::to_string(olvane_->pid()); }));
 
     // « Quitter » ends OlvaneMac, and its icon goes.
     ASSERT_TRUE(clickOn(*icon));
-    ASSERT_TRUE(eventually([&] { return (shown = popover()).has_value(); }));
-    ASSERT_TRUE(clickInPopover(shown->x + 60, shown->maxY() - 24));
+    ASSERT_TRUE(clickInPopover(60, -24));
     const auto ended = olvane_->wait(test::kPatience);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(ended->exited && ended->code == 0);

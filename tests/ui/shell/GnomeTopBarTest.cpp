@@ -240,6 +240,8 @@ TEST_F(GnomeTopBarTest, OneIconBesideAppIndicatorAndNoneOnceKilled) {
         ASSERT_TRUE(clickOn(*icon));
         EXPECT_TRUE(eventually([&] { return popover().has_value() == (click % 2 == 1); }));
     }
+    const auto open = popover();
+    ASSERT_TRUE(open && popoverShowsAt(open->x + 20, open->y + 20));
     saveScreenshot("gnome-top-bar-beside-appindicator");
 
     olvane_->signal(SIGKILL);

@@ -242,13 +242,14 @@ void CompanionLink::attachIfAbout(const std::shared_ptr<Call>& call, const char*
     Companion companion;
     companion.compositor = about ? json::stringMember(*about, "compositor").value_or("") : "";
     companion.version = about ? json::stringMember(*about, "version").value_or("") : "";
-    const auto protocol = about ? json::numberMember(*about, "protocol") : std::nullopt;
+    // 0 for none: no protocol has that number.
+    const double protocol = about ? json::numberMember(*about, "protocol").value_or(0) : 0;
     if (companion.compositor != compositor || (protocol != 1 && protocol != kProtocol)) {
         refuse(call->message, kInvalidArgs, "Unknown compositor or protocol");
         flushFor(call->message);
         return;
     }
-    companion.protocol = static_cast<int>(*protocol);
+    companion.protocol = static_cast<int>(protocol);
     confirmAttachment(call, std::move(companion));
 }
 

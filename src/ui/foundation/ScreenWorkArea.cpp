@@ -41,8 +41,9 @@ std::vector<std::uint32_t> rootCardinals(xcb_connection_t* connection, xcb_windo
     return values;
 }
 
-// The work area in X's pixels, when the window manager gives it in units larger than them.
-std::optional<QRect> workAreaInLargerUnits() {
+// The work area in X's pixels, when the window manager gives it in its desktop's units and those
+// are not X's.
+std::optional<QRect> workAreaInDesktopUnits() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) {
@@ -53,16 +54,19 @@ std::optional<QRect> workAreaInLargerUnits() {
         return std::nullopt;
     }
     const auto desktop = rootCardinals(connection, root->root, "_NET_DESKTOP_GEOMETRY", 2);
-    if (desktop.size() != 2 || desktop[0] == 0 || desktop[1] == 0) {
+    if (desktop.size() != 2 || desktop[0] == 0 || desktop[1] == 0 ||
+        (desktop[0] == root->width_in_pixels && desktop[1] == root->height_in_pixels)) {
         return std::nullopt;
     }
-    // KWin's desktop is its logical screen; X's root window, the same in device pixels.
+    // The desktop must be the root window in other units, not a larger desktop of viewports.
     const double scale = double(root->width_in_pixels) / desktop[0];
-    if (scale <= 1 || std::abs(desktop[1] * scale - root->height_in_pixels) > 1) {
+    if (std::abs(desktop[1] * scale - root->height_in_pixels) > 1) {
         return std::nullopt;
     }
     const auto area = rootCardinals(connection, root->root, "_NET_WORKAREA", 4);
-    if (area.size() != 4) {
+    // A work area beyond the desktop is in X's pixels already (KWin names it so when it comes
+    // after Xwayland's scale, in its desktop's units when it came before).
+    if (area.size() != 4 || area[0] + area[2] > desktop[0] || area[1] + area[3] > desktop[1]) {
         return std::nullopt;
     }
     const auto pixels = [scale](std::uint32_t units) { return int(std::lround(units * scale)); };
@@ -74,7 +78,7 @@ std::optional<QRect> workAreaInLargerUnits() {
 
 QRect ScreenWorkArea::of(const QScreen& screen) {
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        if (const auto pixels = workAreaInLargerUnits()) {
+        if (const auto pixels = workAreaInDesktopUnits()) {
             return onScreen(screen.geometry(), screen.devicePixelRatio(), *pixels);
         }
     }

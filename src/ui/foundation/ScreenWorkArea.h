@@ -7,10 +7,12 @@ class QScreen;
 namespace olvane::ui {
 
 // The part of a screen that windows may cover, in Qt's logical pixels. Qt's available geometry,
-// except under a window manager that gives its work area in units larger than X's pixels: KWin 6,
-// while Xwayland's clients scale themselves, states its desktop geometry and work area in its own
-// logical pixels over a root window in device pixels, and Qt's area comes out that many times too
-// small (the popover then lands in the middle of the screen, far from a bottom panel).
+// except under a window manager that gives its work area in its desktop's units where those are
+// not X's pixels: KWin 6, while Xwayland's programs scale themselves, names its desktop geometry
+// and, until the next change of its panels, its work area with the scale Xwayland had before
+// (after the user changes the screen's scale, or from the start of a session scaled). Qt reads
+// that area as X pixels and, at 200 % after 100 %, gets a quarter of the screen: the popover
+// landed in the middle of the screen, far from Plasma's bottom panel.
 class ScreenWorkArea {
   public:
     static QRect of(const QScreen& screen);

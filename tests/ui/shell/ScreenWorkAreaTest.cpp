@@ -1,5 +1,5 @@
-// The work area a window manager names in units larger than X's pixels, as KWin 6 does while
-// Xwayland's clients scale themselves, on the tests' own X server.
+// The work area a window manager names in its desktop's units where those are not X's pixels, as
+// KWin 6 does when Xwayland's programs scale themselves, on the tests' own X server.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -67,17 +67,26 @@ class RootCardinals {
     std::vector<std::pair<Atom, std::vector<long>>> saved_;
 };
 
-TEST(ScreenWorkArea, TakesKWinsWorkAreaInItsOwnPixels) {
+TEST(ScreenWorkArea, TakesKWinsWorkAreaInItsDesktopsUnits) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->devicePixelRatio(), 1);
     RootCardinals root;
     const int width = root.rootWidth();
     const int height = root.rootHeight();
-    // At 200 %: a desktop half the root's size, a panel of 22 of its pixels at the bottom.
+    // Set to 200 % after 100 %: a desktop half the root's size, a panel of 22 of its units at
+    // the bottom.
     root.set("_NET_DESKTOP_GEOMETRY", {width / 2, height / 2});
     root.set("_NET_WORKAREA", {0, 0, width / 2, height / 2 - 22});
     EXPECT_EQ(ScreenWorkArea::of(*screen), QRect(0, 0, width, height - 44));
+    // Set back to 100 % from 200 %.
+    root.set("_NET_DESKTOP_GEOMETRY", {width * 2, height * 2});
+    root.set("_NET_WORKAREA", {0, 0, width * 2, height * 2 - 88});
+    EXPECT_EQ(ScreenWorkArea::of(*screen), QRect(0, 0, width, height - 44));
+    // A work area beyond the desktop is in X's pixels already.
+    root.set("_NET_DESKTOP_GEOMETRY", {width / 2, height / 2});
+    root.set("_NET_WORKAREA", {0, 0, width, height - 44});
+    EXPECT_EQ(ScreenWorkArea::of(*screen), screen->availableGeometry());
 }
 
 TEST(ScreenWorkArea, AWorkAreaInDevicePixelsComesBackInLogicalOnes) {

@@ -6,13 +6,10 @@ class QScreen;
 
 namespace olvane::ui {
 
-// The part of a screen that windows may cover, in Qt's logical pixels. Qt's available geometry,
-// except under a window manager that gives its work area in its desktop's units where those are
-// not X's pixels: KWin 6, while Xwayland's programs scale themselves, names its desktop geometry
-// and, until the next change of its panels, its work area with the scale Xwayland had before
-// (after the user changes the screen's scale, or from the start of a session scaled). Qt reads
-// that area as X pixels and, at 200 % after 100 %, gets a quarter of the screen: the popover
-// landed in the middle of the screen, far from Plasma's bottom panel.
+// The part of a screen that windows may cover, in Qt's logical pixels: Qt's available geometry,
+// except where KWin names its work area in units that are not X's pixels (see
+// ewmh::workAreaInDesktopUnits). Qt reads that area as X pixels and, at 200 % after 100 %, gets a
+// quarter of the screen: the popover landed in the middle of it, far from Plasma's bottom panel.
 class ScreenWorkArea {
   public:
     static QRect of(const QScreen& screen);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/linux/X11Properties.h"
 
@@ -82,6 +83,30 @@ std::optional<std::string> windowManagerName(X11Connection& x) {
     const auto name =
         window ? readProperty(x, *window, "_NET_WM_NAME", x.atom("UTF8_STRING")) : std::nullopt;
     return name ? std::optional(name->text()) : std::nullopt;
+}
+
+std::optional<Rect> workAreaInDesktopUnits(X11Connection& x) {
+    const auto desktopValue = readProperty(x, x.root(), "_NET_DESKTOP_GEOMETRY", XCB_ATOM_CARDINAL);
+    const auto areaValue = readProperty(x, x.root(), "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    const auto desktop = desktopValue ? desktopValue->words() : std::vector<std::uint32_t>();
+    const auto area = areaValue ? areaValue->words() : std::vector<std::uint32_t>();
+    const double width = x.screen().width_in_pixels;
+    const double height = x.screen().height_in_pixels;
+    if (desktop.size() < 2 || area.size() < 4 || desktop[0] == 0 || desktop[1] == 0 ||
+        (desktop[0] == width && desktop[1] == height)) {
+        return std::nullopt;
+    }
+    // The desktop must be the root in other units, not a larger desktop of viewports.
+    const double scale = width / desktop[0];
+    if (std::abs(desktop[1] * scale - height) > 1) {
+        return std::nullopt;
+    }
+    // A work area beyond the desktop is in the root's pixels already: KWin names it so when it
+    // comes after Xwayland's scale, in its desktop's units when it came before.
+    if (double(area[0]) + area[2] > desktop[0] || double(area[1]) + area[3] > desktop[1]) {
+        return std::nullopt;
+    }
+    return Rect{area[0] * scale, area[1] * scale, area[2] * scale, area[3] * scale};
 }
 
 std::optional<std::vector<xcb_window_t>> clientListStacking(X11Connection& x) {

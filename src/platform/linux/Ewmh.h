@@ -22,6 +22,12 @@ bool hasWindowManager(X11Connection& x);
 // when none runs or it gives none.
 std::optional<std::string> windowManagerName(X11Connection& x);
 
+// The work area in the root's pixels where the window manager names it in its desktop's units
+// and those are not the root's: KWin 6, while Xwayland's programs scale themselves, names both
+// with the scale Xwayland had before (after the user changes it, or from a scaled session's
+// start). Absent where the work area is already in the root's pixels, or nothing says.
+std::optional<Rect> workAreaInDesktopUnits(X11Connection& x);
+
 // The managed windows, bottom to top; absent when no EWMH window manager runs.
 std::optional<std::vector<xcb_window_t>> clientListStacking(X11Connection& x);
 // The focused window; absent when none (or the window manager does not say).

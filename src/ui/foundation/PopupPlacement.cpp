@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "ui/foundation/ScreenWorkArea.h"
+
 namespace olvane::ui {
 
 QPoint PopupPlacement::below(const QRect& anchor, const QSize& size, const QRect& screen) {
@@ -24,7 +26,7 @@ QRect PopupPlacement::screenArea(const QRect& anchor) {
     if (!screen) {
         screen = QGuiApplication::primaryScreen();
     }
-    return screen ? screen->availableGeometry() : QRect(anchor.topLeft(), QSize(1, 1));
+    return screen ? ScreenWorkArea::of(*screen) : QRect(anchor.topLeft(), QSize(1, 1));
 }
 
 }  // namespace olvane::ui

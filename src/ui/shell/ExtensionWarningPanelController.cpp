@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "ui/foundation/PopupPlacement.h"
+#include "ui/foundation/ScreenWorkArea.h"
 #include "ui/foundation/Theme.h"
 #include "ui/foundation/WindowCompositing.h"
 #include "ui/shell/EventMonitor.h"
@@ -90,7 +91,7 @@ void ExtensionWarningPanelController::place() {
     const auto icon = statusIcon_();
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect frame = icon      ? PopupPlacement::screenArea(*icon)
-                        : primary ? primary->availableGeometry()
+                        : primary ? ScreenWorkArea::of(*primary)
                                   : QRect();
     panel_->move(ExtensionWarningPlacement::origin(icon, panel_->size(), frame));
 }

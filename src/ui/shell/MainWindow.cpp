@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/foundation/MainWindowView.h"
+#include "ui/foundation/ScreenWorkArea.h"
 #include "ui/shell/WindowPlacement.h"
 
 namespace olvane::ui {
@@ -24,7 +25,7 @@ MainWindow::MainWindow(AppState& appState, PageFactory& pages)
 void MainWindow::placeOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const auto frame =
-        screen ? WindowPlacement::centred(screen->availableGeometry(), kDefaultSize, minimumSize())
+        screen ? WindowPlacement::centred(ScreenWorkArea::of(*screen), kDefaultSize, minimumSize())
                : std::nullopt;
     if (!frame) {
         resize(kDefaultSize);

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "ui/foundation/ScreenWorkArea.h"
+
 namespace olvane::ui {
 
 QRect StatusIconAnchor::aroundPoint(QPoint point, const QRect& screen, const QRect& available) {
@@ -21,7 +23,7 @@ QRect StatusIconAnchor::aroundPoint(QPoint point) {
     if (!screen) {
         return aroundPoint(point, QRect(point, QSize(1, 1)), QRect(point, QSize(1, 1)));
     }
-    return aroundPoint(point, screen->geometry(), screen->availableGeometry());
+    return aroundPoint(point, screen->geometry(), ScreenWorkArea::of(*screen));
 }
 
 }  // namespace olvane::ui

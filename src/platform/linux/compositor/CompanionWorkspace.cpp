@@ -53,8 +53,9 @@ CompanionWorkspace::CompanionWorkspace(RunLoop& loop, ProcessWatcher& processes,
           }
       }) {
     // Each source is heard while it serves; the end of a process only the other showed is
-    // heard from the one that followed it. A window the companion shows late is no launch when
-    // its process ran before the companion served.
+    // heard from the one that followed it. A window a source shows late is no launch when its
+    // process ran before that source served: the X11 view, taking over from the companion,
+    // may come upon an old program's window some moments after the switch.
     auto forward = [this](Signal<std::optional<RunningApplication>>& signal, bool fromCompanion,
                           bool ends) {
         return [this, &signal, fromCompanion,
@@ -62,7 +63,7 @@ CompanionWorkspace::CompanionWorkspace(RunLoop& loop, ProcessWatcher& processes,
             const bool serving = live_ == fromCompanion;
             const bool unseen =
                 ends && application && unseenSinceSwitch_.erase(application->processIdentifier);
-            const bool ranBefore = fromCompanion && !ends && application &&
+            const bool ranBefore = (fromCompanion || companionServed_) && !ends && application &&
                                    !startedSince(application->processIdentifier, sourceSince_);
             if ((serving && !ranBefore) || unseen) {
                 signal.emit(application);
@@ -163,6 +164,7 @@ void CompanionWorkspace::switchSource(bool live) {
         trackApplications();
     }
     live_ = live;
+    companionServed_ = companionServed_ || live;
     const auto after = allRunningApplications();
     const double since = std::exchange(sourceSince_, ProcessInfo::secondsSinceBoot());
     const auto beforePids = pidsOf(before);

@@ -70,6 +70,8 @@ class CompanionWorkspace final : public Workspace {
     std::optional<pid_t> frontmostPid_;
     // When the source serving now took over, on the boot clock.
     double sourceSince_ = ProcessInfo::secondsSinceBoot();
+    // Whether the companion ever served: until then the X11 view's launches are its own.
+    bool companionServed_ = false;
     // Processes that still ran when the source that showed them went: their end is told once.
     std::set<pid_t> unseenSinceSwitch_;
     Signal<std::optional<RunningApplication>> activated_;

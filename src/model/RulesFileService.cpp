@@ -90,15 +90,18 @@ platform::Status RulesFileService::writeRules(const Json& rules) const {
     return writeUnlessSame(rulesFile(), json::dumpPretty(rules));
 }
 
-void RulesFileService::updateRules(const std::string& key, const std::optional<Json>& value) const {
+void RulesFileService::updateRules(const std::string& key, const Json& value) const {
+    editSection(key, [&](Json& rules) { rules[key] = value; });
+}
+
+void RulesFileService::removeRules(const std::string& key) const {
+    editSection(key, [&](Json& rules) { rules.erase(key); });
+}
+
+void RulesFileService::editSection(const std::string& key,
+                                   const std::function<void(Json&)>& edit) const {
     ensureDirectoryExists();
-    const auto written = rewriteRules([&](Json& rules) {
-        if (value) {
-            rules[key] = *value;
-        } else {
-            rules.erase(key);
-        }
-    });
+    const auto written = rewriteRules(edit);
     if (!written) {
         Logger::app().logError("Échec d'écriture de rules.json", written);
         return;

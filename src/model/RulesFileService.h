@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "platform/Json.h"
@@ -28,9 +27,11 @@ class RulesFileService {
     // Creates the data folder with its parents; a failure shows at the next write.
     void ensureDirectoryExists() const;
 
-    // Sets one top-level section (or removes it when `value` is empty), keeps the others, writes
-    // the file and copies it into the shared container.
-    void updateRules(const std::string& key, const std::optional<Json>& value) const;
+    // Sets one top-level section, keeps the others, writes the file and copies it into the shared
+    // container.
+    void updateRules(const std::string& key, const Json& value) const;
+    // The same, without that section.
+    void removeRules(const std::string& key) const;
 
     // Copies the data-folder file into the shared container.
     void syncToGroupContainer() const;
@@ -51,6 +52,8 @@ class RulesFileService {
     platform::Status rewriteRules(const std::function<void(Json&)>& edit) const;
 
   private:
+    void editSection(const std::string& key, const std::function<void(Json&)>& edit) const;
+
     std::filesystem::path dataFolder_;
     std::filesystem::path sharedContainer_;
 };

@@ -108,7 +108,7 @@ std::optional<J> parseShallow(std::string_view text, std::size_t* failedAt = nul
     const bool parsed =
         J::sax_parse(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), &builder);
     if (parsed && nul == text.size()) {
-        return value;
+        return std::optional<J>(std::in_place, std::move(value));
     }
     if (failedAt) {
         *failedAt = parsed ? nul + 1 : builder.failedAt;

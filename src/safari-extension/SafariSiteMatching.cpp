@@ -78,7 +78,7 @@ std::optional<Json> SafariExtensionHandler::delayEntry(string_view domain, strin
         const auto site = json::stringMember(entry, "domain");
         if (site && json::boolMember(entry, "delay").value_or(false) &&
             matchesSite(*site, domain, path)) {
-            return entry;
+            return std::optional<Json>(std::in_place, entry);
         }
     }
     return std::nullopt;

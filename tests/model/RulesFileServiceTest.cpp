@@ -73,13 +73,13 @@ TEST_F(RulesFileServiceTest, UpdateReplacesOneSectionAndKeepsTheOthers) {
     expected["_redList"] = {{"sites", {{{"domain", "b.test"}}}}};
     EXPECT_EQ(fileObject(service.rulesFile()), expected);
 
-    service.updateRules("youtube", std::nullopt);
+    service.removeRules("youtube");
     expected.erase("youtube");
     EXPECT_EQ(fileObject(service.rulesFile()), expected);
 
     // Removing an absent key still rewrites and copies.
     fs::remove(service.sharedRulesFile());
-    service.updateRules("absent", std::nullopt);
+    service.removeRules("absent");
     EXPECT_EQ(fileObject(service.sharedRulesFile()), expected);
 }
 

@@ -36,8 +36,11 @@ std::optional<Json> SavedUserValues::read() const {
     }
     const auto text = readWholeFile(file_);
     auto values = text ? json::parseObject(*text) : std::nullopt;
+    if (values) {
+        return values;
+    }
     // Its writer only ever leaves whole values there: what was seen last is still theirs.
-    return values ? std::move(*values) : lastSeen_.value_or(Json::object());
+    return std::optional<Json>(std::in_place, lastSeen_.value_or(Json::object()));
 }
 
 Status SavedUserValues::save(const Json& values) {

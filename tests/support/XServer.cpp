@@ -342,12 +342,24 @@ bool XServer::startCompositor() {
 }
 
 bool XServer::startTray() {
+    // Debian's testing has no trayer any more; stalonetray stands in, at the same place.
     static constexpr const char* kTrayer = "/usr/bin/trayer";
-    if (!server_ || tray_ || !std::filesystem::exists(kTrayer)) {
+    static constexpr const char* kStalonetray = "/usr/bin/stalonetray";
+    if (!server_ || tray_) {
         return false;
     }
-    tray_.emplace(kTrayer, std::vector<std::string>{"--edge", "top", "--align", "right",
-                                                    "--widthtype", "request", "--height", "24"});
+    if (std::filesystem::exists(kTrayer)) {
+        tray_.emplace(kTrayer,
+                      std::vector<std::string>{"--edge", "top", "--align", "right", "--widthtype",
+                                               "request", "--height", "24"});
+    } else if (std::filesystem::exists(kStalonetray)) {
+        tray_.emplace(kStalonetray,
+                      std::vector<std::string>{"--geometry", "1x1-0+0", "--grow-gravity", "NE",
+                                               "--icon-size", "24", "--window-type", "dock",
+                                               "--window-strut", "top", "--no-shrink"});
+    } else {
+        return false;
+    }
     return waitForSelection(display_, "_NET_SYSTEM_TRAY_S0", true, kPatience);
 }
 

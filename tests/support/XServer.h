@@ -48,8 +48,8 @@ class XServer {
     bool restart();
     // How many connections process `pid` holds to the server.
     std::size_t clientCountOf(pid_t pid);
-    // A panel with a system tray (trayer) along the top of the screen, until the server ends;
-    // false when it could not start.
+    // A panel with a system tray (trayer, else stalonetray) along the top of the screen, until the
+    // server ends; false when it could not start.
     bool startTray();
     // Ends the compositor, as a desktop without one is; false when none was stopped.
     bool stopCompositor();

@@ -1,5 +1,5 @@
 // The status icon on a real X server with a window manager and, at first, no tray: the warning
-// panel shows all the same, and the icon comes when a tray (trayer) starts.
+// panel shows all the same, and the icon comes when a tray (trayer or stalonetray) starts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -58,7 +58,7 @@ TEST(TrayArrival, TheWarningShowsWithoutATrayAndTheIconComesWithOneStartedLater)
     items.hideExtensionWarning();
 
     ASSERT_TRUE(shellX11Server->startTray());
-    // In trayer's panel, along the top at the right, once embedded there.
+    // In the tray's panel, along the top at the right, once embedded there.
     EXPECT_TRUE(test::processEventsUntil(
         [&] {
             const auto icon = items.statusIconArea();

@@ -41,11 +41,18 @@ function(olvane_test name)
   # machine the cases that start our programs take minutes.
   set(properties TIMEOUT 600 ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/sanitizers/lsan.supp:print_suppressions=0")
-  if(ARG_LABELS)
-    list(APPEND properties LABELS "${ARG_LABELS}")
-  endif()
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    # The lock names the desktop the cases start: a label, and a target that builds only those
+    # (`scripts/test --only <lock>`).
+    list(APPEND ARG_LABELS ${ARG_RESOURCE_LOCK})
+    if(NOT TARGET tests-${ARG_RESOURCE_LOCK})
+      add_custom_target(tests-${ARG_RESOURCE_LOCK})
+    endif()
+    add_dependencies(tests-${ARG_RESOURCE_LOCK} ${name})
+  endif()
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
   # An empty TEST_PREFIX warns from CMake 3.30 on: give it only when there is one.
   set(prefix)

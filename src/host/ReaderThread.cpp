@@ -52,7 +52,8 @@ void* runReader(void* work) {
 void startReaderThread(platform::RunLoop& loop, FrameReader reader, MessageHandler onMessage,
                        AnswerAtOnce answerAtOnce, std::function<void()> onEnd) {
     // Posted work shares the handler, so it stays valid however long the loop takes.
-    auto work = std::make_unique<ReaderWork>(ReaderWork{
+    // Built in place: GCC 16 takes a moved-from temporary's functions for uninitialised.
+    std::unique_ptr<ReaderWork> work(new ReaderWork{
         loop, std::move(reader), std::make_shared<const MessageHandler>(std::move(onMessage)),
         std::move(answerAtOnce), std::move(onEnd)});
     pthread_attr_t attributes;

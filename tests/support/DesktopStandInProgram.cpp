@@ -166,7 +166,7 @@ constexpr const char* kItemPath = "/StatusNotifierItem";
 constexpr const char* kItem = "org.kde.StatusNotifierItem";
 
 void activate(sd_bus* bus, int x, int y) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL is a C compound literal
     const bool answered = sd_bus_call_method(bus, lastItem.c_str(), kItemPath, kItem, "Activate",
                                              &error, nullptr, "ii", x, y) >= 0;
     sd_bus_error_free(&error);
@@ -174,7 +174,7 @@ void activate(sd_bus* bus, int x, int y) {
 }
 
 void pixmaps(sd_bus* bus) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL is a C compound literal
     sd_bus_message* reply = nullptr;
     std::cout << "pixmaps";
     if (sd_bus_get_property(bus, lastItem.c_str(), kItemPath, kItem, "IconPixmap", &error, &reply,
@@ -202,7 +202,7 @@ void pixmaps(sd_bus* bus) {
 }
 
 void menu(sd_bus* bus) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL is a C compound literal
     sd_bus_message* named = nullptr;
     const char* path = nullptr;
     sd_bus_message* layout = nullptr;

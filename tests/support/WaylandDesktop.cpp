@@ -111,7 +111,7 @@ template <typename Read>
 bool callBus(const char* destination, const char* path, const char* interface, const char* member,
              Read&& read, const char* types, auto... arguments) {
     return withSessionBus([&](sd_bus* bus) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{};  // SD_BUS_ERROR_NULL is a C compound literal
         sd_bus_message* reply = nullptr;
         const bool answered = sd_bus_call_method(bus, destination, path, interface, member, &error,
                                                  &reply, types, arguments...) >= 0 &&
@@ -675,7 +675,7 @@ fs::path WaylandDesktop::screenshot(const std::string& name) {
     }
     // The Shell takes screenshots for a few names only, org.gnome.Screenshot's among them.
     const bool taken = withSessionBus([&file](sd_bus* bus) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{};  // SD_BUS_ERROR_NULL is a C compound literal
         const bool shot = sd_bus_request_name(bus, "org.gnome.Screenshot", 0) >= 0 &&
                           sd_bus_call_method(bus, "org.gnome.Shell", "/org/gnome/Shell/Screenshot",
                                              "org.gnome.Shell.Screenshot", "Screenshot", &error,

@@ -56,7 +56,7 @@ TEST(FogRenderer, HolesAreClearAtTheirCentreAndTheFogIsWholeBeyondTheirRadius) {
     renderer.render({400, 300}, 1.0, kOpacity, 50, trail);
     const QImage& picture = renderer.image();
     EXPECT_LE(alphaAt(picture, 100, 100), 20);
-    EXPECT_NEAR(alphaAt(picture, 125, 100), std::lround(255 * kOpacity * 0.5), 8);
+    EXPECT_NEAR(alphaAt(picture, 125, 100), 255 * kOpacity * 0.5, 8);
     EXPECT_EQ(alphaAt(picture, 160, 100), std::lround(255 * kOpacity));
     EXPECT_EQ(alphaAt(picture, 390, 290), std::lround(255 * kOpacity));
     EXPECT_EQ(qRed(picture.pixel(390, 290)), qAlpha(picture.pixel(390, 290))) << "white";

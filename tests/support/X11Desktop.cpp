@@ -8,7 +8,9 @@
 #include <functional>
 #include <thread>
 
+#include "platform/FileIO.h"
 #include "platform/linux/Ewmh.h"
+#include "platform/linux/X11Properties.h"
 
 namespace olvane::test {
 namespace {
@@ -18,7 +20,19 @@ namespace fs = std::filesystem;
 
 // A desktop's program outlives a test that crashed otherwise.
 constexpr const char* kOrphanless = "/usr/bin/setpriv";
-constexpr const char* kSnWatcher = "/usr/libexec/xapps/sn-watcher/xapp-sn-watcher";
+
+// Cinnamon's StatusNotifier watcher, where Debian 12 puts it, else where later ones do.
+std::string snWatcher() {
+    const fs::path debian12 = "/usr/libexec/xapps/sn-watcher/xapp-sn-watcher";
+    std::error_code failed;
+    for (const auto& library : fs::directory_iterator("/usr/lib", failed)) {
+        const auto later = library.path() / "xapps/xapp-sn-watcher";
+        if (!fs::exists(debian12) && fs::exists(later, failed)) {
+            return later;
+        }
+    }
+    return debian12;
+}
 
 std::vector<std::string> programsOf(X11Desktop::Kind kind) {
     switch (kind) {
@@ -27,7 +41,7 @@ std::vector<std::string> programsOf(X11Desktop::Kind kind) {
         case X11Desktop::Kind::mate:
             return {"/usr/bin/marco", "/usr/bin/mate-panel"};
         case X11Desktop::Kind::cinnamon:
-            return {"/usr/bin/cinnamon", kSnWatcher};
+            return {"/usr/bin/cinnamon", snWatcher()};
     }
     return {};
 }
@@ -137,6 +151,7 @@ X11Desktop::~X11Desktop() {
         }
     }
     programs_.clear();
+    sd_bus_flush_close_unref(monitor_);
     bus_.reset();
     systemBus_.reset();
     if (savedSystemBus_) {
@@ -224,7 +239,101 @@ bool X11Desktop::start() {
     if (!waitForStatusNotifierHost()) {
         return false;
     }
+    if (!monitorActivations()) {
+        why_ = "le bus de session refuse d’être écouté";
+        return false;
+    }
     return true;
+}
+
+bool X11Desktop::monitorActivations() {
+    if (sd_bus_new(&monitor_) < 0 || sd_bus_set_address(monitor_, bus_->address().c_str()) < 0 ||
+        sd_bus_set_bus_client(monitor_, 1) < 0 || sd_bus_set_monitor(monitor_, 1) < 0 ||
+        sd_bus_start(monitor_) < 0) {
+        return false;
+    }
+    sd_bus_message* call = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const bool monitoring =
+        sd_bus_message_new_method_call(monitor_, &call, "org.freedesktop.DBus",
+                                       "/org/freedesktop/DBus", "org.freedesktop.DBus.Monitoring",
+                                       "BecomeMonitor") >= 0 &&
+        sd_bus_message_append(call, "asu", 1,
+                              "type='method_call',interface='org.kde.StatusNotifierItem',"
+                              "member='Activate'",
+                              0u) >= 0 &&
+        sd_bus_call(monitor_, call, 0, &error, nullptr) >= 0;
+    sd_bus_message_unref(call);
+    sd_bus_error_free(&error);
+    return monitoring;
+}
+
+int X11Desktop::activationsTaken() {
+    sd_bus_message* message = nullptr;
+    while (monitor_ && sd_bus_process(monitor_, &message) > 0) {
+        const char* item = message ? sd_bus_message_get_destination(message) : nullptr;
+        if (item &&
+            sd_bus_message_is_method_call(message, "org.kde.StatusNotifierItem", "Activate")) {
+            const bool answered = withSessionBus([item](sd_bus* bus) {
+                char* id = nullptr;
+                sd_bus_error error = SD_BUS_ERROR_NULL;
+                const bool read = sd_bus_get_property_string(bus, item, "/StatusNotifierItem",
+                                                             "org.kde.StatusNotifierItem", "Id",
+                                                             &error, &id) >= 0;
+                std::free(id);
+                sd_bus_error_free(&error);
+                return read;
+            });
+            taken_ += answered;
+        }
+        message = sd_bus_message_unref(message);
+    }
+    return taken_;
+}
+
+std::optional<platform::Rect> X11Desktop::trayArea() {
+    const auto x = platform::os::X11Connection::open(display());
+    if (!x) {
+        return std::nullopt;
+    }
+    if (kind_ == Kind::cinnamon) {
+        const auto value =
+            platform::os::readProperty(*x, x->root(), "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+        const auto area = value ? value->words() : std::vector<std::uint32_t>{};
+        const double width = x->screen().width_in_pixels;
+        const double bottom = area.size() >= 4 ? area[1] + area[3] : 0;
+        const double panel = x->screen().height_in_pixels - bottom;
+        return panel > 0 ? std::optional(platform::Rect{width / 2, bottom, width / 2, panel})
+                         : std::nullopt;
+    }
+    const std::string tray = kind_ == Kind::xfce ? "libsystray.so" : "notification-area-applet";
+    std::optional<platform::Rect> found;
+    std::vector<xcb_window_t> windows{x->root()};
+    while (!windows.empty()) {
+        const xcb_window_t window = windows.back();
+        windows.pop_back();
+        const platform::os::XcbPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(x->get(), xcb_query_tree(x->get(), window), nullptr));
+        if (!tree) {
+            continue;
+        }
+        const auto* children = xcb_query_tree_children(tree.get());
+        windows.insert(windows.end(), children,
+                       children + xcb_query_tree_children_length(tree.get()));
+        const auto pid =
+            window == x->root() ? std::nullopt : platform::os::ewmh::windowPid(*x, window);
+        const auto command =
+            pid ? platform::readWholeFile("/proc/" + std::to_string(*pid) + "/cmdline")
+                : std::nullopt;
+        const auto bounds = command && command->find(tray) != std::string::npos
+                                ? platform::os::ewmh::windowBounds(*x, window)
+                                : std::nullopt;
+        if (bounds && !bounds->isEmpty() &&
+            (!found || bounds->width * bounds->height > found->width * found->height)) {
+            found = bounds;
+        }
+    }
+    return found;
 }
 
 bool X11Desktop::waitForWindowManager() {

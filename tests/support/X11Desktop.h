@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/Geometry.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TempHome.h"
 #include "support/XServer.h"
+
+struct sd_bus;
 
 namespace olvane::test {
 
@@ -37,12 +40,23 @@ class X11Desktop {
     Kind kind() const { return kind_; }
     const std::string& display() const { return server_->display(); }
 
+    // Where the panel's tray draws its icons, in the root's pixels: the window of the tray's own
+    // process in XFCE's and MATE's panels, the right half of Cinnamon's (the window list holds
+    // the left); absent before it shows.
+    std::optional<platform::Rect> trayArea();
+
+    // How many calls of a StatusNotifier item's Activate (a click the tray tells) the item has
+    // taken in so far: seen on the session bus, then followed by a call of the test's that the
+    // item answered. A tray may ask for no answer, and the item reads its calls in turn.
+    int activationsTaken();
+
   private:
     bool startSystemBus();
     bool start();
     void startProgram(const std::string& command);
     bool waitForWindowManager();
     bool waitForStatusNotifierHost();
+    bool monitorActivations();
 
     Kind kind_;
     std::optional<std::string> savedDesktop_;
@@ -53,6 +67,9 @@ class X11Desktop {
     std::optional<std::string> savedSystemBus_;
     std::unique_ptr<PrivateSessionBus> bus_;
     std::vector<std::unique_ptr<ChildProcess>> programs_;
+    // A monitor of the session bus, for the Activate calls.
+    sd_bus* monitor_ = nullptr;
+    int taken_ = 0;
     bool ready_ = false;
     std::string why_;
 };

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -19,12 +22,12 @@
 
 #include "friction/DelayPanelState.h"
 #include "platform/linux/Ewmh.h"
-#include "platform/linux/X11Properties.h"
 #include "support/ChildProcess.h"
 #include "support/X11Desktop.h"
 #include "support/X11TestWindows.h"
 #include "ui/effects/QtDelayPanels.h"
 #include "ui/effects/X11EffectWindowsFixture.h"
+#include "ui/foundation/LogoOlvane.h"
 
 namespace olvane::ui {
 namespace {
@@ -75,40 +78,53 @@ class X11DesktopTest : public X11EffectWindowsTest {
         return window ? boundsOf(*window) : std::nullopt;
     }
 
-    // The screen outside the work area: the panels' strips.
-    std::vector<Rect> panelStrips() {
-        const double width = x_->screen().width_in_pixels;
-        const double height = x_->screen().height_in_pixels;
-        const auto value = os::readProperty(*x_, x_->root(), "_NET_WORKAREA", XCB_ATOM_CARDINAL);
-        const auto area = value ? value->words() : std::vector<std::uint32_t>{};
-        if (area.size() < 4) {
+    // OlvaneMac's icon as the panel's tray draws it: the window lists and pagers show the same
+    // logo elsewhere.
+    std::optional<Rect> iconOnScreen() {
+        const auto tray = desktop->trayArea();
+        const auto logos = tray ? blackSquaresIn(*tray) : std::vector<Rect>{};
+        if (logos.empty()) {
+            return std::nullopt;
+        }
+        return *std::ranges::max_element(logos, {}, &Rect::x);
+    }
+
+    // The tray as drawn now: its pixels, empty without it.
+    std::string trayPixels() {
+        const auto tray = desktop->trayArea();
+        if (!tray) {
             return {};
         }
-        const Rect work{double(area[0]), double(area[1]), double(area[2]), double(area[3])};
-        std::vector<Rect> strips{{0, 0, width, work.y},
-                                 {0, work.maxY(), width, height - work.maxY()},
-                                 {0, 0, work.x, height},
-                                 {work.maxX(), 0, width - work.maxX(), height}};
-        std::erase_if(strips, [](const Rect& strip) { return strip.isEmpty(); });
-        return strips;
-    }
-
-    // OlvaneMac's icon as the panel draws it: the logo's black square with its white ring, the
-    // rightmost one in a panel's strip (the tray stands at the right; the window list at the
-    // left shows none once the main window is closed).
-    std::optional<Rect> iconOnScreen() {
-        std::optional<Rect> found;
-        for (const auto& strip : panelStrips()) {
-            for (const auto& square : blackSquaresIn(strip)) {
-                if (!found || square.x > found->x) {
-                    found = square;
-                }
-            }
+        const os::XcbPtr<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            x_->get(),
+            xcb_get_image(x_->get(), XCB_IMAGE_FORMAT_Z_PIXMAP, x_->root(), std::int16_t(tray->x),
+                          std::int16_t(tray->y), std::uint16_t(tray->width),
+                          std::uint16_t(tray->height), 0xFFFFFFFF),
+            nullptr));
+        if (!image) {
+            return {};
         }
-        return found;
+        const auto* data = reinterpret_cast<const char*>(xcb_get_image_data(image.get()));
+        return std::string(data, std::size_t(xcb_get_image_data_length(image.get())));
     }
 
-    // The black squares of an icon's size, filled but for some white.
+    // The panel drawn as it stays, half a second unchanged: Cinnamon's fades in, and takes no
+    // click meanwhile.
+    bool trayAtRest() {
+        std::string before = trayPixels();
+        QElapsedTimer still;
+        still.start();
+        return waitFor([&] {
+            std::string now = trayPixels();
+            if (now.empty() || now != before) {
+                still.restart();
+            }
+            before = std::move(now);
+            return still.elapsed() >= 500;
+        });
+    }
+
+    // The black squares of an icon's size that show the logo.
     std::vector<Rect> blackSquaresIn(const Rect& strip) {
         const int width = int(strip.width);
         const int height = int(strip.height);
@@ -156,16 +172,9 @@ class X11DesktopTest : public X11EffectWindowsTest {
             }
             const int w = right - left + 1;
             const int h = bottom - top + 1;
-            // The logo's white ring within the square.
-            int white = 0;
-            for (int y = top; y <= bottom; ++y) {
-                for (int x = left; x <= right; ++x) {
-                    const std::uint8_t* pixel = bgrx + 4 * (y * width + x);
-                    white += pixel[0] > 0xC0 && pixel[1] > 0xC0 && pixel[2] > 0xC0;
-                }
-            }
+            const Rect box{double(left), double(top), double(w), double(h)};
             if (w >= 12 && w <= 48 && std::abs(w - h) <= 2 && count * 2 > w * h &&
-                white * 20 > w * h) {
+                showsTheLogo(bgrx, width, box)) {
                 squares.push_back({strip.x + left, strip.y + top, double(w), double(h)});
             }
         }
@@ -186,6 +195,31 @@ class X11DesktopTest : public X11EffectWindowsTest {
         xcb_send_event(x_->get(), 0, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&message));
         x_->flush();
+    }
+
+    // Whether `box` of an image `width` pixels wide shows the logo drawn at its size: black where
+    // the logo is black, light where it is white, but for a few pixels of the edges.
+    static bool showsTheLogo(const std::uint8_t* bgrx, int width, const Rect& box) {
+        const QImage logo = LogoOlvane::pixmap(int(box.width))
+                                .toImage()
+                                .scaled(int(box.width), int(box.height))
+                                .convertToFormat(QImage::Format_ARGB32);
+        int compared = 0;
+        int alike = 0;
+        for (int y = 0; y < logo.height(); ++y) {
+            for (int x = 0; x < logo.width(); ++x) {
+                const QColor wanted = logo.pixelColor(x, y);
+                const int lightness = wanted.lightness();
+                if (wanted.alpha() < 250 || (lightness > 64 && lightness < 192)) {
+                    continue;
+                }
+                const std::uint8_t* seen = bgrx + 4 * ((int(box.y) + y) * width + int(box.x) + x);
+                const int seenLightness = (seen[0] + seen[1] + seen[2]) / 3;
+                ++compared;
+                alike += lightness <= 64 ? seenLightness < 64 : seenLightness > 128;
+            }
+        }
+        return compared > 0 && alike * 10 >= compared * 9;
     }
 
     void clickAt(Point point) {
@@ -241,22 +275,26 @@ TEST_F(X11DesktopTest,
         return Point{icon->x + 3 + at.x * (icon->width - 7),
                      icon->y + 3 + at.y * (icon->height - 7)};
     };
+    ASSERT_TRUE(waitFor([&] { return iconOnScreen().has_value(); }));
+    ASSERT_TRUE(trayAtRest());
     for (std::size_t click = 0; click < points.size(); ++click) {
         ASSERT_TRUE(waitFor([&] { return (icon = iconOnScreen()).has_value(); }));
         const Point point = onTheIcon(points[click]);
         SCOPED_TRACE("click " + std::to_string(click + 1) + " at " + std::to_string(int(point.x)) +
                      "," + std::to_string(int(point.y)));
+        const int told = desktop->activationsTaken();
         clickAt(point);
         const bool opens = click % 2 == 0;
-        // Once there or gone, it stays so: the host's word of the click, which comes after the
-        // press, changes nothing.
+        // Once the host's word of the click came, which follows the press: the popover there or
+        // gone, and so it stays.
+        ASSERT_TRUE(waitFor([&] { return desktop->activationsTaken() > told; }));
         ASSERT_TRUE(showsThenHolds(
             [&] {
                 const auto shown = popover();
                 return Look().need(opens ? "popover shown" : "popover gone",
                                    shown.has_value() == opens);
             },
-            1000));
+            500));
         if (opens) {
             EXPECT_TRUE(besideTheIcon(*popover(), *icon, screen));
         }
@@ -267,7 +305,9 @@ TEST_F(X11DesktopTest,
     clickAt({250, 250});
     ASSERT_TRUE(waitFor([&] { return os::ewmh::activeWindow(*x_) == target_; }));
     ASSERT_TRUE(waitFor([&] { return (icon = iconOnScreen()).has_value(); }));
+    const int told = desktop->activationsTaken();
     clickAt(onTheIcon({0.5, 0.5}));
+    ASSERT_TRUE(waitFor([&] { return desktop->activationsTaken() > told; }));
     std::optional<Rect> shown;
     ASSERT_TRUE(waitFor([&] { return (shown = popover()).has_value(); }));
     clickAt({shown->x + 60, shown->y + 34});

@@ -21,17 +21,21 @@ namespace fs = std::filesystem;
 // A desktop's program outlives a test that crashed otherwise.
 constexpr const char* kOrphanless = "/usr/bin/setpriv";
 
-// Cinnamon's StatusNotifier watcher, where Debian 12 puts it, else where later ones do.
+// Cinnamon's StatusNotifier watcher, wherever this release puts it (Debian 12 in a folder of its
+// own, testing in the architecture's library folder).
 std::string snWatcher() {
-    const fs::path debian12 = "/usr/libexec/xapps/sn-watcher/xapp-sn-watcher";
+    std::vector<fs::path> places{"/usr/libexec/xapps/sn-watcher/xapp-sn-watcher",
+                                 "/usr/libexec/xapps/xapp-sn-watcher"};
     std::error_code failed;
     for (const auto& library : fs::directory_iterator("/usr/lib", failed)) {
-        const auto later = library.path() / "xapps/xapp-sn-watcher";
-        if (!fs::exists(debian12) && fs::exists(later, failed)) {
-            return later;
+        places.push_back(library.path() / "xapps/xapp-sn-watcher");
+    }
+    for (const auto& place : places) {
+        if (fs::exists(place, failed)) {
+            return place;
         }
     }
-    return debian12;
+    return places.front();
 }
 
 std::vector<std::string> programsOf(X11Desktop::Kind kind) {

@@ -29,6 +29,11 @@ class PointerPresses {
 
     virtual ~PointerPresses() = default;
     virtual Handle observePresses(Observer observer) = 0;
+    // Tells now the presses that reached the program but wait their turn on the run loop: what
+    // another source tells of the same click (a tray's call) may have come in behind them.
+    virtual void deliverArrived() {}
+    // Whether every press of the session is told, those on the desktop's own panels included.
+    virtual bool seesEveryPress() const { return false; }
 };
 
 }  // namespace olvane::platform

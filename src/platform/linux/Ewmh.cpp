@@ -127,6 +127,22 @@ std::optional<xcb_window_t> activeWindow(X11Connection& x) {
     return *window;
 }
 
+std::optional<Rect> dockAt(X11Connection& x, Point point) {
+    const auto windows = clientListStacking(x);
+    if (!windows) {
+        return std::nullopt;
+    }
+    for (auto window = windows->rbegin(); window != windows->rend(); ++window) {
+        const auto bounds = windowBounds(x, *window);
+        const auto types = bounds && bounds->contains(point) ? windowTypes(x, *window)
+                                                             : std::vector<std::string>{};
+        if (std::ranges::find(types, "DOCK") != types.end()) {
+            return bounds;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<pid_t> windowPid(X11Connection& x, xcb_window_t window) {
     if (const auto value = readProperty(x, window, "_NET_WM_PID", XCB_ATOM_CARDINAL)) {
         if (const auto pid = value->firstWord(); pid && *pid > 0) {

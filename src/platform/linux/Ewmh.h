@@ -33,6 +33,10 @@ std::optional<std::vector<xcb_window_t>> clientListStacking(X11Connection& x);
 // The focused window; absent when none (or the window manager does not say).
 std::optional<xcb_window_t> activeWindow(X11Connection& x);
 
+// The frame of the topmost panel (a dock window the window manager manages) that holds `point`,
+// in the root's pixels; absent where none does.
+std::optional<Rect> dockAt(X11Connection& x, Point point);
+
 // The process that owns the window: _NET_WM_PID, else the client's process as the server knows
 // it (X-Resource), which also holds for windows of a sandbox whose PIDs are its own.
 std::optional<pid_t> windowPid(X11Connection& x, xcb_window_t window);

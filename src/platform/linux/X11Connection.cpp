@@ -143,6 +143,10 @@ void X11Connection::deliverQueuedEventsSoon() {
     });
 }
 
+void X11Connection::deliverArrivedEvents() {
+    readEvents(false);
+}
+
 void X11Connection::readEvents(bool queuedOnly) {
     // The handler may end the watch: re-check each turn.
     while (watching_) {

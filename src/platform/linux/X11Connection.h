@@ -63,6 +63,8 @@ class X11Connection {
     // Delivers the events a round trip read into XCB's queue, where the descriptor no longer
     // shows them: call after any request that waits for a reply outside the event handler.
     void deliverQueuedEventsSoon();
+    // Hands the watch's handler, now, the events the server has sent that wait to be read.
+    void deliverArrivedEvents();
 
   private:
     X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen, bool owned);

@@ -74,6 +74,13 @@ void markAsOverlay(X11Connection& x, xcb_window_t window) {
     x.flush();
 }
 
+void coverMonitor(X11Connection& x, xcb_window_t window) {
+    const xcb_atom_t fullScreen = x.atom("_NET_WM_STATE_FULLSCREEN");
+    xcb_change_property(x.get(), XCB_PROP_MODE_APPEND, window, x.atom("_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 1, &fullScreen);
+    x.flush();
+}
+
 bool unmanagedWindowsStayOnTop(X11Connection& x) {
     const auto name = ewmh::windowManagerName(x);
     return name && (name->starts_with("Mutter") || name->starts_with("GNOME Shell") ||

@@ -19,6 +19,11 @@ namespace overlay {
 // application in front stays in front.
 void markAsOverlay(X11Connection& x, xcb_window_t window);
 
+// Set after markAsOverlay, before the window is first shown: the window manager gives it the
+// whole frame of its monitor, as to a full-screen window, the strips its panels keep to
+// themselves included (xfwm4 and marco push any other window out of them).
+void coverMonitor(X11Connection& x, xcb_window_t window);
+
 // Whether the window manager draws every unmanaged window above all managed ones, whatever the
 // stacking order says (mutter, which GNOME Shell is, and KWin): a window kept right above another
 // must then be one it manages, transient for that other. Elsewhere (openbox) the frame it puts a

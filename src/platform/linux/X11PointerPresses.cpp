@@ -2,6 +2,8 @@
 
 #include <xcb/xinput.h>
 
+#include "platform/linux/SessionType.h"
+
 namespace olvane::platform::os {
 namespace {
 
@@ -30,6 +32,7 @@ std::unique_ptr<X11PointerPresses> X11PointerPresses::create(RunLoop& loop,
 X11PointerPresses::X11PointerPresses(std::unique_ptr<X11Connection> x, std::uint8_t xinputOpcode)
     : x_(std::move(x)),
       xinputOpcode_(xinputOpcode),
+      everyPress_(!isWaylandSession()),
       presses_(*x_, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) {}
 
 X11PointerPresses::~X11PointerPresses() {

@@ -19,6 +19,9 @@ class X11PointerPresses final : public PointerPresses {
     ~X11PointerPresses() override;
 
     Handle observePresses(Observer observer) override;
+    void deliverArrived() override { x_->deliverArrivedEvents(); }
+    // Not under Xwayland, which hears only the presses on its own windows.
+    bool seesEveryPress() const override { return everyPress_; }
 
   private:
     X11PointerPresses(std::unique_ptr<X11Connection> x, std::uint8_t xinputOpcode);
@@ -26,6 +29,7 @@ class X11PointerPresses final : public PointerPresses {
 
     std::unique_ptr<X11Connection> x_;
     std::uint8_t xinputOpcode_;
+    bool everyPress_;
     RootInputObservers<PointerPress> presses_;
     Handle events_;
 };

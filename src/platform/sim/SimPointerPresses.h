@@ -9,6 +9,9 @@ namespace olvane::platform::sim {
 // shows them.
 class SimPointerPresses final : public PointerPresses {
   public:
+    // `everyPress`: as the X server of an X11 session, which tells the presses on the panels too.
+    explicit SimPointerPresses(bool everyPress = false) : everyPress_(everyPress) {}
+
     Handle observePresses(Observer observer) override {
         return presses_.connect(std::move(observer));
     }
@@ -16,8 +19,10 @@ class SimPointerPresses final : public PointerPresses {
                bool elsewhere = false) {
         presses_.emit(PointerPress{button, at, elsewhere});
     }
+    bool seesEveryPress() const override { return everyPress_; }
 
   private:
+    bool everyPress_;
     Signal<PointerPress> presses_;
 };
 

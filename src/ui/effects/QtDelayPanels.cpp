@@ -15,7 +15,7 @@ class QtDelayPanel final : public QtOverlayWindow {
         : QtOverlayWindow(std::make_unique<DelayAccessOverlayView>(state), frame,
                           Qt::WindowStaysOnTopHint, x11) {
         if (x11) {
-            x11->dressAsPanel(view());
+            x11->dressAsScreenPanel(view());
         }
         holdSize();
     }

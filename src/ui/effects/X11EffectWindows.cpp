@@ -96,6 +96,11 @@ void X11EffectWindows::dressAsPanel(QWidget& window) {
     os::overlay::markAsOverlay(*qt_, static_cast<xcb_window_t>(window.winId()));
 }
 
+void X11EffectWindows::dressAsScreenPanel(QWidget& window) {
+    dressAsPanel(window);
+    os::overlay::coverMonitor(*qt_, static_cast<xcb_window_t>(window.winId()));
+}
+
 bool X11EffectWindows::fogMustBeManaged() {
     return os::overlay::unmanagedWindowsStayOnTop(*qt_);
 }

@@ -37,6 +37,8 @@ class X11EffectWindows {
     void place(QWidget& window, const platform::Rect& frame);
     // Before the window is first shown.
     void dressAsPanel(QWidget& window);
+    // A panel over its whole screen, whatever strips the desktop's panels keep.
+    void dressAsScreenPanel(QWidget& window);
     // Whether a fog must be a window the window manager manages, transient for its target
     // (where it draws unmanaged windows above all others), rather than one out of its hands.
     bool fogMustBeManaged();

@@ -7,11 +7,14 @@
 #include "ui/foundation/MainWindowView.h"
 #include "ui/foundation/ScreenWorkArea.h"
 #include "ui/shell/WindowPlacement.h"
+#include "ui/shell/X11WindowActivation.h"
 
 namespace olvane::ui {
 
 MainWindow::MainWindow(AppState& appState, PageFactory& pages)
-    : QWidget(nullptr, Qt::Window), view_(new MainWindowView(appState, pages, this)) {
+    : QWidget(nullptr, Qt::Window),
+      view_(new MainWindowView(appState, pages, this)),
+      x11Activation_(X11WindowActivation::create()) {
     setWindowTitle(QStringLiteral("Olvane"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -19,6 +22,8 @@ MainWindow::MainWindow(AppState& appState, PageFactory& pages)
     setMinimumSize(MainWindowView::kMinimumWidth, MainWindowView::kMinimumHeight);
     placeOnScreen();
 }
+
+MainWindow::~MainWindow() = default;
 
 // A window larger than the screen would hide its right edge and its close button, and one placed
 // before a window manager runs would keep its title bar above the screen.
@@ -43,6 +48,9 @@ void MainWindow::bringForward() {
     }
     raise();
     activateWindow();
+    if (x11Activation_) {
+        x11Activation_->activate(*this);
+    }
 }
 
 }  // namespace olvane::ui

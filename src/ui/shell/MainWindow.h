@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "app/AppState.h"
 #include "ui/foundation/PageFactory.h"
@@ -8,6 +9,7 @@
 namespace olvane::ui {
 
 class MainWindowView;
+class X11WindowActivation;
 
 // The application's only main window. Closing it only hides it: the application keeps running
 // in the menu bar, and "Ouvrir Olvane" brings the same window back.
@@ -18,6 +20,7 @@ class MainWindow final : public QWidget {
     static constexpr QSize kDefaultSize{1100, 700};
 
     MainWindow(AppState& appState, PageFactory& pages);
+    ~MainWindow() override;
 
     MainWindowView* view() const { return view_; }
     // Shows the window (restoring it when minimised), raises it and gives it the focus.
@@ -27,6 +30,8 @@ class MainWindow final : public QWidget {
     void placeOnScreen();
 
     MainWindowView* view_;
+    // Null off X11.
+    std::unique_ptr<X11WindowActivation> x11Activation_;
 };
 
 }  // namespace olvane::ui

@@ -16,6 +16,7 @@
 #include "ui/shell/ExtensionWarningPanelController.h"
 #include "ui/shell/MenuBarStatusView.h"
 #include "ui/shell/MenuPopover.h"
+#include "ui/shell/NotifierIconAnchor.h"
 #include "ui/shell/StatusIconAnchor.h"
 
 namespace olvane::ui {
@@ -90,6 +91,7 @@ void StatusItemController::move(platform::StatusIcon* next) {
         clicks_.cancel();
         shown_->hide();
         clickedAnchor_.reset();
+        clickDone_.cancel();
     }
     shown_ = next;
     if (!shown_) {
@@ -120,13 +122,39 @@ void StatusItemController::createPopover() {
 }
 
 void StatusItemController::clicked(const platform::StatusIconClick& click) {
+    // The click's press reached the program before the host's word of it: it goes first.
+    if (sessionPresses_) {
+        sessionPresses_->deliverArrived();
+    }
+    if (clickDone_) {
+        return;
+    }
     if (click.icon) {
         clickedAnchor_ = logicalGeometry(*click.icon);
-    } else if (click.point) {
-        const QRect point = logicalGeometry(platform::Rect{click.point->x, click.point->y, 1, 1});
-        clickedAnchor_ = StatusIconAnchor::aroundPoint(point.topLeft());
+    } else {
+        std::optional<QPoint> hint;
+        if (click.point) {
+            hint = logicalGeometry(platform::Rect{click.point->x, click.point->y, 1, 1}).topLeft();
+        }
+        if (const auto anchor = NotifierIconAnchor::ofClick(hint)) {
+            clickedAnchor_ = anchor;
+        }
     }
     toggleMenuPopover();
+    awaitNextPress();
+}
+
+// Where every press of the session is seen and the place says nothing of where the icon is (a
+// StatusNotifier host), each press is one click, told by the host after it: a press on the icon
+// that closed the popover as one elsewhere was the click, and a click the host tells twice
+// (Cinnamon, once another program's window had the keyboard) toggles once. Until the next press,
+// what the host tells is of a click already done.
+void StatusItemController::awaitNextPress() {
+    if (!sessionPresses_ || !sessionPresses_->seesEveryPress() || !shown_ || shown_->area()) {
+        return;
+    }
+    clickDone_ = sessionPresses_->observePresses(
+        [this](const platform::PointerPress&) { clickDone_.cancel(); });
 }
 
 void StatusItemController::setupExtensionWarning() {
@@ -224,6 +252,9 @@ void StatusItemController::handlePopoverMouseDown(QWindow* window, QPoint global
     }
     if (window && window == popover_->windowHandle()) {
         return;
+    }
+    if (!window) {
+        awaitNextPress();
     }
     popover_->close();
 }

@@ -80,6 +80,7 @@ class StatusItemController : public QObject, public MenuBarPresence {
     void choosePlace();
     void move(platform::StatusIcon* next);
     void clicked(const platform::StatusIconClick& click);
+    void awaitNextPress();
     void createPopover();
     void closePopoverThen(const std::function<void()>& action);
     void setupExtensionWarning();
@@ -95,6 +96,8 @@ class StatusItemController : public QObject, public MenuBarPresence {
     bool toldNoPlace_ = false;
     // Where the last click on the icon said it was, while it stays in the same place.
     std::optional<QRect> clickedAnchor_;
+    // While the last press's click has been acted on (or was the press that closed the popover).
+    platform::Handle clickDone_;
     std::vector<platform::Handle> placeWatches_;
     platform::Handle clicks_;
     // Runs only while the popover is shown; outlives the popover, whose closing stops it.

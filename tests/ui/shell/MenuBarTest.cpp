@@ -233,6 +233,39 @@ TEST_F(StatusItemTest, TheSessionsPressesElsewhereCloseThePopover) {
     EXPECT_FALSE(items.isPopoverShown());
 }
 
+// Where the X server tells every press and the host tells a click after its press: the press on
+// the icon that closed the popover and its click are one, and a click told twice toggles once.
+TEST_F(StatusItemTest, OnePressOfTheSessionIsOneClickOfANotifierIcon) {
+    platform::sim::ManualRunLoop loop;
+    platform::sim::MemoryKeyValueStore store;
+    SettingsManager settings(store, loop.clock());
+    ExtensionAccompanimentCoordinator coordinator({settings, appState.showWebExtensionPrompt,
+                                                   appState.extensionStatus, [] { return false; },
+                                                   [] { return false; }});
+    platform::sim::SimPointerPresses presses(true);
+    items.attachExtensionPrompts(coordinator, &presses);
+    items.setupMenuBar();
+    const auto pressOnTheBar = [&] {
+        presses.press(platform::PointerButton::left, platform::Point{1000, 5}, true);
+    };
+    const platform::StatusIconClick click{std::nullopt, platform::Point{990, 0}};
+
+    pressOnTheBar();
+    place.click(click);
+    ASSERT_TRUE(items.isPopoverShown());
+    place.click(click);
+    EXPECT_TRUE(items.isPopoverShown());
+    pressOnTheBar();
+    EXPECT_FALSE(items.isPopoverShown());
+    place.click(click);
+    place.click(click);
+    EXPECT_FALSE(items.isPopoverShown());
+    pressOnTheBar();
+    place.click(click);
+    EXPECT_TRUE(items.isPopoverShown());
+    items.toggleMenuPopover();
+}
+
 TEST_F(StatusItemTest, ThePopoverClosesWhenAnotherWindowTakesTheKeyboard) {
     items.setupMenuBar();
     items.toggleMenuPopover();

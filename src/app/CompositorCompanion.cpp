@@ -108,6 +108,7 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
     presses_ = std::make_unique<platform::os::CompanionPointerPresses>(*link_, *windows_,
                                                                        fallbacks.presses);
     statusIcon_ = std::make_unique<platform::os::CompanionStatusIcon>(*link_, *windows_);
+    overview_ = std::make_unique<platform::os::CompanionOverview>(*link_);
     companionWatch_ = link_->observeCompanion([this] { companionChanged(); });
     socketHeld_ = link_->observeSocketHeld([this] { socketWasHeld(); });
     if (link_->socketHeld()) {

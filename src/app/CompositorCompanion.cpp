@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/GnomeExtensionAdvice.h"
 #include "model/Logger.h"
 #include "platform/FileIO.h"
 #include "platform/linux/DesktopNotification.h"
@@ -52,35 +53,8 @@ std::vector<std::filesystem::path> gnomeExtensionFolders(const platform::Paths& 
     return folders;
 }
 
-// What the user is told, empty when there is nothing for them to do.
-std::string gnomeAdvice(const platform::os::GnomeExtensionState& state) {
-    switch (state.kind) {
-        case Kind::installedSinceLogin:
-            return "L’extension d’OlvaneMac pour GNOME Shell est installée, mais GNOME ne charge "
-                   "ses extensions qu’à l’ouverture de la session : fermez la session puis "
-                   "rouvrez-la pour qu’OlvaneMac voie toutes les applications.";
-        case Kind::disabled:
-            return "L’extension d’OlvaneMac pour GNOME Shell est désactivée : activez « OlvaneMac "
-                   "» "
-                   "dans l’application Extensions pour qu’OlvaneMac voie toutes les applications.";
-        case Kind::userExtensionsOff:
-            return "Les extensions de GNOME Shell sont désactivées : OlvaneMac ne voit que les "
-                   "applications X11. Réactivez les extensions dans l’application Extensions pour "
-                   "qu’il les voie toutes.";
-        case Kind::outOfDate:
-            return "GNOME Shell " + state.shellVersion +
-                   " est plus récent que les versions que connaît l’extension d’OlvaneMac : "
-                   "OlvaneMac ne voit que les applications X11 jusqu’à sa mise à jour.";
-        case Kind::failed:
-            return "L’extension d’OlvaneMac pour GNOME Shell a échoué : OlvaneMac ne voit que "
-                   "les applications X11.";
-        case Kind::running:
-        case Kind::absent:
-        case Kind::unknown:
-            break;
-    }
-    return {};
-}
+// The Shells the extension declares, oldest first.
+constexpr int kDeclaredShells[] = {OLVANE_GNOME_DECLARED_SHELLS};
 
 }  // namespace
 
@@ -134,6 +108,7 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
     presses_ = std::make_unique<platform::os::CompanionPointerPresses>(*link_, *windows_,
                                                                        fallbacks.presses);
     statusIcon_ = std::make_unique<platform::os::CompanionStatusIcon>(*link_, *windows_);
+    overview_ = std::make_unique<platform::os::CompanionOverview>(*link_);
     companionWatch_ = link_->observeCompanion([this] { companionChanged(); });
     socketHeld_ = link_->observeSocketHeld([this] { socketWasHeld(); });
     if (link_->socketHeld()) {
@@ -248,7 +223,7 @@ void CompositorCompanion::tellGnomeExtensionState(const platform::os::GnomeExten
     if (link_->companion()) {
         return;
     }
-    const auto advice = gnomeAdvice(state);
+    const auto advice = gnomeExtensionAdvice(state, kDeclaredShells);
     if (!advice.empty()) {
         log().notice("%{public}s", advice);
         tellUser(advice);

@@ -12,6 +12,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/AsyncBus.h"
 #include "platform/linux/compositor/CompanionLink.h"
+#include "platform/linux/compositor/CompanionOverview.h"
 #include "platform/linux/compositor/CompanionPointer.h"
 #include "platform/linux/compositor/CompanionPointerPresses.h"
 #include "platform/linux/compositor/CompanionStacking.h"
@@ -59,6 +60,8 @@ class CompositorCompanion {
     platform::PointerPresses& presses() { return *presses_; }
     // OlvaneMac's icon in GNOME Shell's top bar.
     platform::StatusIcon& statusIcon() { return *statusIcon_; }
+    // GNOME Shell's overview, left before OlvaneMac shows a window.
+    platform::DesktopOverview& overview() { return *overview_; }
     platform::os::CompanionLink& link() { return *link_; }
     platform::os::CompanionWindows& windows() { return *windows_; }
     // Keeps the fogs over native windows under KWin.
@@ -88,6 +91,7 @@ class CompositorCompanion {
     std::unique_ptr<platform::os::CompanionPointer> pointer_;
     std::unique_ptr<platform::os::CompanionPointerPresses> presses_;
     std::unique_ptr<platform::os::CompanionStatusIcon> statusIcon_;
+    std::unique_ptr<platform::os::CompanionOverview> overview_;
     std::unique_ptr<platform::os::CompanionStacking> stacking_;
     std::unique_ptr<platform::os::KWinCompanionScript> kwinScript_;
     bool gnomeShell_ = false;

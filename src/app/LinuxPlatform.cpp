@@ -229,6 +229,15 @@ std::vector<platform::StatusIcon*> LinuxPlatform::statusIconPlaces() {
     return places;
 }
 
+platform::DesktopOverview* LinuxPlatform::desktopOverview() {
+#if OLVANE_HAVE_COMPANION
+    if (companion_) {
+        return &companion_->overview();
+    }
+#endif
+    return nullptr;
+}
+
 platform::PointerPresses& LinuxPlatform::pointerPresses() {
 #if OLVANE_HAVE_COMPANION
     if (companion_) {

@@ -8,6 +8,7 @@
 #include "app/PlatformBackends.h"
 #include "app/PointerInputChoice.h"
 #include "platform/CompositorStacking.h"
+#include "platform/DesktopOverview.h"
 #include "platform/LoopFrameClock.h"
 #include "platform/linux/DaemonProcesses.h"
 #include "platform/linux/DesktopSystemEvents.h"
@@ -66,6 +67,8 @@ class LinuxPlatform {
     // Shell's, through its companion), then a StatusNotifier host. X11's tray comes last, through
     // the interface's own icon.
     std::vector<platform::StatusIcon*> statusIconPlaces();
+    // What hides every window while it shows (GNOME Shell's overview); null without one.
+    platform::DesktopOverview* desktopOverview();
     // X11's system tray; null without an X server that has XFixes.
     platform::SystemTray* xembedTray() { return xembedTray_.get(); }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CompositorCompanion.h"
+#include "app/GnomeExtensionAdvice.h"
 #include "platform/linux/EpollRunLoop.h"
 #include "platform/linux/PidfdProcessWatcher.h"
 #include "platform/sim/CaptureLogSink.h"
@@ -78,6 +79,32 @@ TEST_F(CompositorCompanionTest, ExtensionsSwitchedOffByTheUserAreSaidAndLeftSo) 
     test::ChildProcess still("/usr/bin/gsettings",
                              {"get", "org.gnome.shell", "disable-user-extensions"});
     EXPECT_EQ(still.readStdoutToEnd(test::kPatience), "true\n");
+}
+
+// A Shell the extension does not declare is said as it stands, and nothing is advised that could
+// not make it run; a declared one that refuses it has an extension of an earlier install.
+TEST(GnomeExtensionAdvice, AnOutOfDateExtensionSaysWhereTheShellStands) {
+    using State = platform::os::GnomeExtensionState;
+    const int declared[] = {43, 48, 50, 51};
+    const auto advice = [&](const char* version) {
+        return gnomeExtensionAdvice(State{State::Kind::outOfDate, version, {}}, declared);
+    };
+    EXPECT_EQ(advice("52.1"),
+              "GNOME Shell 52.1 est plus récent que les versions que connaît l’extension "
+              "d’OlvaneMac (43, 48, 50 et 51) : GNOME ne la charge pas. OlvaneMac ne voit donc que "
+              "les applications X11, et n’a d’icône dans la barre du haut qu’avec l’extension "
+              "AppIndicator.");
+    for (const char* between : {"44.2", "47.0", "49.5"}) {
+        EXPECT_NE(advice(between).find(std::string(between) + " n’est pas une des versions"),
+                  std::string::npos);
+    }
+    EXPECT_NE(advice("42.9").find("42.9 est plus ancien que"), std::string::npos);
+    EXPECT_NE(advice("51.0").find("installée vient d’une version qui ne connaît pas GNOME Shell "
+                                  "51.0 : installez OlvaneMac à nouveau"),
+              std::string::npos);
+    for (const char* version : {"52.1", "47.0", "42.9"}) {
+        EXPECT_EQ(advice(version).find("activ"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -207,6 +208,7 @@ WaylandDesktop::~WaylandDesktop() {
         }
     }
     compositor_.reset();
+    removeStaleX11Locks();
     fakeInput_.reset();
     sessionBus_.reset();
     systemBus_.reset();
@@ -216,6 +218,26 @@ WaylandDesktop::~WaylandDesktop() {
         } else {
             ::unsetenv(it->first.c_str());
         }
+    }
+}
+
+// mutter 50 leaves its Xwayland displays' locks behind when it is ended, and takes new numbers
+// at each start until none is left: those of this session go once their holder is gone.
+void WaylandDesktop::removeStaleX11Locks() {
+    const auto text = fileText(log_);
+    // "Using public X11 display :1, (using :2 for managed services)"
+    const std::regex display("(?:X11 display |using ):([0-9]+)");
+    for (std::sregex_iterator it(text.begin(), text.end(), display), end; it != end; ++it) {
+        const std::string number = (*it)[1];
+        const fs::path lock = "/tmp/.X" + number + "-lock";
+        std::istringstream holder(fileText(lock));
+        pid_t pid = 0;
+        if (holder >> pid && pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)) {
+            continue;
+        }
+        std::error_code ignored;
+        fs::remove(lock, ignored);
+        fs::remove("/tmp/.X11-unix/X" + number, ignored);
     }
 }
 
@@ -271,6 +293,8 @@ bool WaylandDesktop::startGnomeShell() {
     const std::vector<std::vector<std::string>> settings = {
         {"org.gnome.shell", "enabled-extensions", enabled},
         {"org.gnome.desktop.interface", "enable-animations", "false"},
+        // The virtual pointer starts in the corner, and its first move would open the overview.
+        {"org.gnome.desktop.interface", "enable-hot-corners", "false"},
         {"org.gnome.desktop.session", "idle-delay", "uint32 0"},
         {"org.gnome.desktop.screensaver", "lock-enabled", "false"},
         {"org.gnome.shell", "welcome-dialog-last-shown-version", "'999'"},
@@ -315,8 +339,10 @@ bool WaylandDesktop::startGnomeShell() {
             "Main.overview.hide(); Main.messageTray.getSources().forEach(s => s.destroy()); "
             "!Main.overview.visible && !Main.layoutManager._startingUp");
         if (shown == "true") {
+            // mutter 51 no longer has Clutter's default backend: the stage's context has it.
             if (shellEval("const {Clutter, GLib} = imports.gi;"
-                          "const seat = Clutter.get_default_backend().get_default_seat();"
+                          "const seat = (global.stage.get_context?.().get_backend() ?? "
+                          "Clutter.get_default_backend()).get_default_seat();"
                           "globalThis.olvanePointer = "
                           "seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
                           "globalThis.olvaneKeyboard = "
@@ -607,12 +633,20 @@ bool WaylandDesktop::doubleClick(double x, double y) {
 
 // A hand's pointer rests before it presses: the Shell has found what lies under it, which a
 // press that comes with the move in one frame would miss, going to what was under it before.
+// mutter 50 picks it as it moves the pointer's sprite, whose place it tells; earlier ones tell
+// the actor under the seat's pointer.
 bool WaylandDesktop::pointerRestsAt(double x, double y) {
+    const std::string at = std::to_string(x) + ", " + std::to_string(y);
     const std::string found =
-        "const {Clutter} = olvaneInput; const pointer = Clutter.get_default_backend()"
-        ".get_default_seat().get_pointer(); global.stage.get_device_actor(pointer, null) === "
+        "const {Clutter} = olvaneInput; "
+        "const sprite = global.stage.get_context?.().get_backend?.().get_pointer_sprite?.("
+        "global.stage); const p = sprite?.get_coords(); sprite ? "
+        "Math.abs(p.x - " +
+        std::to_string(x) + ") < 0.5 && Math.abs(p.y - " + std::to_string(y) +
+        ") < 0.5 : global.stage.get_device_actor(Clutter.get_default_backend()"
+        ".get_default_seat().get_pointer(), null) === "
         "global.stage.get_actor_at_pos(Clutter.PickMode.REACTIVE, " +
-        std::to_string(x) + ", " + std::to_string(y) + ")";
+        at + ")";
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (shellEval(found) != "true") {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -673,11 +707,12 @@ fs::path WaylandDesktop::screenshot(const std::string& name) {
     if (options_.kind == Kind::kwin) {
         return kwinScreenshot(file) ? file : fs::path();
     }
-    // The Shell takes screenshots for a few names only, org.gnome.Screenshot's among them.
+    // The Shell takes screenshots for a few names only (in its unsafe mode, for any): GNOME's
+    // media keys' is one from 43 to 51 at least, where org.gnome.Screenshot's went with 50.
     const bool taken = withSessionBus([&file](sd_bus* bus) {
         sd_bus_error error{};  // SD_BUS_ERROR_NULL is a C compound literal
-        const bool shot = sd_bus_request_name(bus, "org.gnome.Screenshot", 0) >= 0 &&
-                          sd_bus_call_method(bus, "org.gnome.Shell", "/org/gnome/Shell/Screenshot",
+        sd_bus_request_name(bus, "org.gnome.SettingsDaemon.MediaKeys", 0);
+        const bool shot = sd_bus_call_method(bus, "org.gnome.Shell", "/org/gnome/Shell/Screenshot",
                                              "org.gnome.Shell.Screenshot", "Screenshot", &error,
                                              nullptr, "bbs", 0, 0, file.c_str()) >= 0;
         sd_bus_error_free(&error);

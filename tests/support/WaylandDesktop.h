@@ -131,6 +131,7 @@ class WaylandDesktop {
     bool kwinScreenshot(const std::filesystem::path& file);
     bool takesScreenshots();
     bool waitForLog(const std::string& text, std::chrono::seconds timeout);
+    void removeStaleX11Locks();
     void setEnvironment(const char* name, const std::string& value);
 
     Options options_;

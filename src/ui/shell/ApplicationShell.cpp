@@ -8,15 +8,20 @@
 namespace olvane::ui {
 
 ApplicationShell::ApplicationShell(AppState& appState, PageFactory& pages,
-                                   std::vector<platform::StatusIcon*> statusIconPlaces)
-    : mainWindow_(std::make_unique<MainWindow>(appState, pages)),
+                                   std::vector<platform::StatusIcon*> statusIconPlaces,
+                                   platform::DesktopOverview* overview)
+    : overview_(overview),
+      mainWindow_(std::make_unique<MainWindow>(appState, pages)),
       statusItems_(std::make_unique<StatusItemController>(
-          appState, std::move(statusIconPlaces),
+          appState, std::move(statusIconPlaces), overview,
           StatusItemController::Actions{[this] { showMainWindow(); }, [this] { quitApp(); }})) {}
 
 ApplicationShell::~ApplicationShell() = default;
 
 void ApplicationShell::showMainWindow() {
+    if (overview_) {
+        overview_->leave();
+    }
     mainWindow_->bringForward();
 }
 

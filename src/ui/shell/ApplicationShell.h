@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "platform/DesktopOverview.h"
 #include "platform/StatusIcon.h"
 #include "ui/foundation/PageFactory.h"
 
@@ -16,9 +17,11 @@ class StatusItemController;
 // bring the main window forward, and quit.
 class ApplicationShell {
   public:
-    // `statusIconPlaces`: where the menu-bar icon may go, the preferred first.
+    // `statusIconPlaces`: where the menu-bar icon may go, the preferred first; `overview`: what
+    // hides the windows while it shows, left before one of ours shows (null: none).
     ApplicationShell(AppState& appState, PageFactory& pages,
-                     std::vector<platform::StatusIcon*> statusIconPlaces);
+                     std::vector<platform::StatusIcon*> statusIconPlaces,
+                     platform::DesktopOverview* overview);
     ~ApplicationShell();
 
     MainWindow& mainWindow() { return *mainWindow_; }
@@ -31,6 +34,7 @@ class ApplicationShell {
     void quitApp();
 
   private:
+    platform::DesktopOverview* overview_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<StatusItemController> statusItems_;
 };

@@ -187,7 +187,7 @@ int runOlvaneApplication(int argc, char** argv) {
         xembedIcon = std::make_unique<XEmbedTrayIcon>(*host.xembedTray());
         statusIconPlaces.push_back(xembedIcon.get());
     }
-    ApplicationShell shell(appState, pages, std::move(statusIconPlaces));
+    ApplicationShell shell(appState, pages, std::move(statusIconPlaces), host.desktopOverview());
     // The applications and site icons the pages list; each source starts on first use.
     IconSources icons(loop, host.backends().clock, host.backends().paths);
     AppServices services(host.backends(), appState, shell.statusItems(),

@@ -32,8 +32,11 @@ constexpr int kLogoPixels = kIconPoints * kIconScales;
 
 StatusItemController::StatusItemController(AppState& appState,
                                            std::vector<platform::StatusIcon*> places,
-                                           Actions actions)
-    : appState_(appState), places_(std::move(places)), actions_(std::move(actions)) {}
+                                           platform::DesktopOverview* overview, Actions actions)
+    : appState_(appState),
+      places_(std::move(places)),
+      overview_(overview),
+      actions_(std::move(actions)) {}
 
 StatusItemController::~StatusItemController() {
     if (shown_) {
@@ -176,8 +179,9 @@ void StatusItemController::setupExtensionWarning() {
                                                          coordinator->isWarningPanelShown = false;
                                                          coordinator->browserLaunched();
                                                      }});
-    coordinator->presentWarning = [panel = QPointer(extensionWarning_.get())](BrowserType b) {
+    coordinator->presentWarning = [this, panel = QPointer(extensionWarning_.get())](BrowserType b) {
         if (panel) {
+            leaveOverview();
             panel->show(b);
         }
     };
@@ -238,6 +242,7 @@ void StatusItemController::toggleMenuPopover() {
         popover_->close();
         return;
     }
+    leaveOverview();
     // Where no place says where the icon is, the click that opened the popover does.
     popover_->showUnder(statusIconArea().value_or(StatusIconAnchor::aroundPoint(QCursor::pos())));
     popoverEventMonitor_->start();
@@ -257,6 +262,12 @@ void StatusItemController::handlePopoverMouseDown(QWindow* window, QPoint global
         awaitNextPress();
     }
     popover_->close();
+}
+
+void StatusItemController::leaveOverview() {
+    if (overview_) {
+        overview_->leave();
+    }
 }
 
 void StatusItemController::closePopoverThen(const std::function<void()>& action) {

@@ -10,6 +10,7 @@
 
 #include "app/AppState.h"
 #include "app/MenuBarPresence.h"
+#include "platform/DesktopOverview.h"
 #include "platform/PointerPresses.h"
 #include "platform/StatusIcon.h"
 
@@ -41,8 +42,10 @@ class StatusItemController : public QObject, public MenuBarPresence {
         std::function<void()> quit;
     };
 
+    // `overview`: what hides the popover and the warning panel while it shows, left before
+    // either shows (null: none).
     StatusItemController(AppState& appState, std::vector<platform::StatusIcon*> places,
-                         Actions actions);
+                         platform::DesktopOverview* overview, Actions actions);
     ~StatusItemController() override;
 
     // The extension prompts whose warnings the panel shows, and the session's mouse-downs that
@@ -84,9 +87,11 @@ class StatusItemController : public QObject, public MenuBarPresence {
     void createPopover();
     void closePopoverThen(const std::function<void()>& action);
     void setupExtensionWarning();
+    void leaveOverview();
 
     AppState& appState_;
     std::vector<platform::StatusIcon*> places_;
+    platform::DesktopOverview* overview_;
     Actions actions_;
     bool setUp_ = false;
     std::vector<platform::StatusIconImage> images_;

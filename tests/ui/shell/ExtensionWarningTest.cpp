@@ -13,6 +13,7 @@
 #include "model/SettingsManager.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "platform/sim/MemoryKeyValueStore.h"
+#include "platform/sim/SimDesktopOverview.h"
 #include "platform/sim/SimStatusIcon.h"
 #include "ui/UiTestSupport.h"
 #include "ui/foundation/ActionButton.h"
@@ -152,13 +153,16 @@ TEST(ExtensionWarningWiring, ThePromptsShowThePanelAndTheIconAndItsButtonsResetT
                                                    [] { return false; }});
     int shown = 0;
     platform::sim::SimStatusIcon tray;  // none yet: the panel shows all the same
-    StatusItemController items(appState, {&tray}, {[&] { ++shown; }, [] {}});
+    // GNOME's overview, which the panel and the popover leave before they show.
+    platform::sim::SimDesktopOverview overview;
+    StatusItemController items(appState, {&tray}, &overview, {[&] { ++shown; }, [] {}});
     items.attachExtensionPrompts(coordinator, nullptr);
     items.setupMenuBar();
     ASSERT_TRUE(coordinator.presentWarning);
     auto& controller = *items.extensionWarningController();
     coordinator.presentWarning(BrowserType::chrome);
     ASSERT_NE(controller.panel(), nullptr);
+    EXPECT_EQ(overview.timesLeft(), 1);
     const QRect corner = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(controller.panel()->geometry().topRight(), corner.topRight() + QPoint(-8, 4));
 
@@ -170,6 +174,8 @@ TEST(ExtensionWarningWiring, ThePromptsShowThePanelAndTheIconAndItsButtonsResetT
     ASSERT_NE(controller.panel(), nullptr);
     items.toggleMenuPopover();  // the icon hides it, without a dismissal, and forgets the rest
     EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_TRUE(items.isPopoverShown());
+    EXPECT_EQ(overview.timesLeft(), 3);
     EXPECT_FALSE(coordinator.isWarningPanelShown);
     EXPECT_TRUE(coordinator.pendingLaunch.empty());
     items.toggleMenuPopover();

@@ -316,5 +316,42 @@ TEST_F(GnomeTopBarTest, UnderTheIconOnASecondScreenAtTwiceTheScale) {
     EXPECT_TRUE(eventually([&] { return !popover(); }));
 }
 
+// Every session starts in the overview, which hides every application's window: a click on the
+// icon there, and a second launch, leave it, and what they show is in sight.
+TEST_F(GnomeTopBarTest, FromTheOverviewThePopoverAndTheWindowComeIntoSight) {
+    start({});
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    startOlvaneMac();
+    std::optional<Rect> icon;
+    ASSERT_TRUE(eventually([&] { return (icon = iconInTheBar()).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return olvaneWindow(false).has_value(); }));
+    closeMainWindow();
+    ASSERT_TRUE(eventually([&] { return !olvaneWindow(false); }));
+    const auto overviewShows = [&](bool shows) {
+        return eventually([&] {
+            return desktop_->shellEval("Main.overview.visible") == (shows ? "true" : "false");
+        });
+    };
+    desktop_->shellEval("Main.overview.show()");
+    ASSERT_TRUE(overviewShows(true));
+    ASSERT_TRUE(clickOn(*icon));
+    std::optional<Rect> shown;
+    ASSERT_TRUE(eventually([&] { return (shown = popover()).has_value(); }));
+    EXPECT_TRUE(popoverShowsAt(shown->x + 20, shown->y + 20));
+    EXPECT_TRUE(overviewShows(false));
+    saveScreenshot("gnome-top-bar-popover-from-the-overview");
+    ASSERT_TRUE(clickOn(*icon));
+    ASSERT_TRUE(eventually([&] { return !popover(); }));
+
+    desktop_->shellEval("Main.overview.show()");
+    ASSERT_TRUE(overviewShows(true));
+    test::ChildProcess second(test::builtExecutable("src/ui/shell/OlvaneMac"));
+    ASSERT_TRUE(second.wait(test::kPatience));
+    EXPECT_TRUE(overviewShows(false));
+    EXPECT_TRUE(eventually([&] { return olvaneWindow(false).has_value(); }));
+}
+
 }  // namespace
 }  // namespace olvane

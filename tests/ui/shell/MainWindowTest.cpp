@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "platform/sim/SimDesktopOverview.h"
 #include "ui/UiTestSupport.h"
 #include "ui/foundation/MainWindowView.h"
 #include "ui/foundation/PageFrames.h"
@@ -51,10 +52,12 @@ TEST(MainWindow, OpensCentredAndNoLargerThanTheScreen) {
 TEST(ApplicationShell, TheWindowComesBackAfterBeingClosed) {
     AppState appState;
     PageFrames pages;
-    ApplicationShell shell(appState, pages, {});
+    platform::sim::SimDesktopOverview overview;
+    ApplicationShell shell(appState, pages, {}, &overview);
     shell.showMainWindow();
     MainWindow* window = &shell.mainWindow();
     ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(overview.timesLeft(), 1);  // which would hide it
 
     window->close();
     EXPECT_FALSE(window->isVisible());
@@ -82,7 +85,7 @@ class StubbornWindow : public QWidget {
 TEST(ApplicationShell, QuitEndsTheLoopWhateverTheWindowsSay) {
     AppState appState;
     PageFrames pages;
-    ApplicationShell shell(appState, pages, {});
+    ApplicationShell shell(appState, pages, {}, nullptr);
     shell.showMainWindow();
     shell.mainWindow().close();
     shell.showMainWindow();
@@ -102,7 +105,7 @@ TEST(ApplicationShell, QuitEndsTheLoopWhateverTheWindowsSay) {
 TEST(ApplicationShell, PictureOfTheMainWindow) {
     AppState appState;
     PageFrames pages;
-    ApplicationShell shell(appState, pages, {});
+    ApplicationShell shell(appState, pages, {}, nullptr);
     appState.extensionStatus.set({{BrowserType::firefox, ExtensionStatus::connected},
                                   {BrowserType::safari, ExtensionStatus::browserNotRunning},
                                   {BrowserType::chrome, ExtensionStatus::connecting}});

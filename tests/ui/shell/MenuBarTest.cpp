@@ -56,6 +56,7 @@ class StatusItemTest : public ::testing::Test {
     StatusItemController items{
         appState,
         {&place},
+        nullptr,
         StatusItemController::Actions{
             [this] { calls.push_back(items.isPopoverShown() ? "show (popover open)" : "show"); },
             [this] { calls.push_back("quit"); }}};
@@ -71,7 +72,7 @@ TEST(StatusItem, TheIconStandsInOnePlaceTheFirstThatTakesIt) {
     platform::sim::SimStatusIcon tray;
     bar.setPending(true);
     notifier.setAvailable(true);
-    StatusItemController items(appState, {&bar, &notifier, &tray}, {[] {}, [] {}});
+    StatusItemController items(appState, {&bar, &notifier, &tray}, nullptr, {[] {}, [] {}});
     items.setupMenuBar();
     // The bar is about to come: no icon meanwhile, and nothing said amiss.
     EXPECT_EQ(items.statusItem(), nullptr);
@@ -118,7 +119,7 @@ TEST(StatusItem, WithoutAnyPlaceTheIconComesWithTheFirstOne) {
     platform::sim::ScopedLogCapture log;
     AppState appState;
     platform::sim::SimStatusIcon tray;
-    StatusItemController items(appState, {&tray}, {[] {}, [] {}});
+    StatusItemController items(appState, {&tray}, nullptr, {[] {}, [] {}});
     items.setupMenuBar();
     EXPECT_EQ(items.statusItem(), nullptr);
     EXPECT_EQ(items.menuPopover(), nullptr);

@@ -44,7 +44,8 @@ TEST(OutsideClick, ClosesThePopoverAndStillReachesItsTarget) {
     AppState appState;
     // A place that does not say where the icon is: the popover opens at the pointer.
     platform::sim::SimStatusIcon place(true);
-    StatusItemController items(appState, {&place}, StatusItemController::Actions{[] {}, [] {}});
+    StatusItemController items(appState, {&place}, nullptr,
+                               StatusItemController::Actions{[] {}, [] {}});
     items.setupMenuBar();
     QPushButton target(QStringLiteral("Contrepoids"));
     target.setGeometry(100, 500, 240, 60);

@@ -38,7 +38,7 @@ TEST(TrayArrival, TheWarningShowsWithoutATrayAndTheIconComesWithOneStartedLater)
                                                    appState.extensionStatus, [] { return false; },
                                                    [] { return false; }});
     XEmbedTrayIcon place(*tray);
-    StatusItemController items(appState, {&place}, {[] {}, [] {}});
+    StatusItemController items(appState, {&place}, nullptr, {[] {}, [] {}});
     items.attachExtensionPrompts(coordinator, nullptr);
     items.setupMenuBar();
     EXPECT_EQ(items.statusItem(), nullptr);

@@ -18,9 +18,10 @@ constexpr auto kHeartbeat = 15s;
 // A companion asks again at once once answered: one that has not for that long stopped (a KWin
 // script that gave OlvaneMac up while it did not answer, or was unloaded).
 constexpr auto kSilence = 30s;
-// 2: GNOME Shell's companion shows the icon and tells the presses. A companion of an earlier
-// install, which runs until the next login, still speaks 1.
-constexpr int kProtocol = 2;
+// 2: GNOME Shell's companion shows the icon and tells the presses; 3: it also leaves the
+// overview. A companion of an earlier install, which runs until the next login, still speaks 1
+// or 2.
+constexpr int kProtocol = 3;
 // Larger than any report: refused before it is read.
 constexpr std::size_t kLargestMessage = 1 << 20;
 // Connections to the socket checked at once; more wait for a later try.
@@ -244,7 +245,8 @@ void CompanionLink::attachIfAbout(const std::shared_ptr<Call>& call, const char*
     companion.version = about ? json::stringMember(*about, "version").value_or("") : "";
     // 0 for none: no protocol has that number.
     const double protocol = about ? json::numberMember(*about, "protocol").value_or(0) : 0;
-    if (companion.compositor != compositor || (protocol != 1 && protocol != kProtocol)) {
+    if (companion.compositor != compositor || !(protocol >= 1 && protocol <= kProtocol) ||
+        protocol != static_cast<int>(protocol)) {
         refuse(call->message, kInvalidArgs, "Unknown compositor or protocol");
         flushFor(call->message);
         return;

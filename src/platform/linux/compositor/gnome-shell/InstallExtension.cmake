@@ -1,7 +1,7 @@
 # Runs at install time: puts the GNOME Shell extension in place, the flavour the installed GNOME
-# Shell loads (OLVANE_EXTENSION_FLAVOURS: legacy for 43-44, modules from 45), and switches it on
-# for the user's next login. Where the user switched extensions off, or the Shell is newer than
-# the versions it declares, it says so and changes nothing of theirs.
+# Shell loads (OLVANE_EXTENSION_FLAVOURS: legacy before 45, modules from 45), and switches it on
+# for the user's next login. Where the user switched extensions off, or the Shell is none of the
+# versions it declares (OLVANE_DECLARED_SHELLS), it says so and changes nothing of theirs.
 include("${OLVANE_CMAKE_FOLDER}/InstallFiles.cmake")
 
 find_program(gnome_shell gnome-shell)
@@ -32,15 +32,30 @@ set(installed_metadata "${OLVANE_EXTENSION_FLAVOURS}/installed-metadata.json")
 file(WRITE "${installed_metadata}" "${metadata}")
 olvane_install_file("${installed_metadata}" "${extension}/metadata.json" FILE)
 
+# A Shell it does not declare marks it out of date, for every user: nothing to switch on.
+list(FIND OLVANE_DECLARED_SHELLS "${major}" declared_at)
+if(declared_at LESS 0)
+  list(GET OLVANE_DECLARED_SHELLS 0 oldest)
+  list(GET OLVANE_DECLARED_SHELLS -1 newest)
+  list(POP_BACK OLVANE_DECLARED_SHELLS)
+  list(JOIN OLVANE_DECLARED_SHELLS ", " declared)
+  set(declared "${declared} et ${newest}")
+  if(major GREATER newest)
+    set(standing "est plus récent que les versions que connaît l’extension d’OlvaneMac (${declared})")
+  elseif(major LESS oldest)
+    set(standing "est plus ancien que les versions que connaît l’extension d’OlvaneMac (${declared})")
+  else()
+    set(standing "n’est pas une des versions que connaît l’extension d’OlvaneMac (${declared})")
+  endif()
+  message(STATUS "GNOME Shell ${major} ${standing} : GNOME ne la chargera pas, elle n’est donc pas activée. Sous ce GNOME, OlvaneMac ne voit que les applications X11, et n’a d’icône dans la barre du haut qu’avec l’extension AppIndicator.")
+  return()
+endif()
+
 # Switched on in the user's own settings only: never in a staging root, nor for root.
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_program(gsettings gsettings)
 if(NOT "$ENV{DESTDIR}" STREQUAL "" OR uid STREQUAL "0" OR NOT gsettings)
   message(STATUS "Extension à activer par chaque utilisateur : gnome-extensions enable ${OLVANE_GNOME_EXTENSION_UUID}")
-  return()
-endif()
-if(major GREATER OLVANE_NEWEST_SHELL)
-  message(STATUS "GNOME Shell ${major} est plus récent que les versions que connaît l’extension : elle n’est pas activée")
   return()
 endif()
 function(olvane_gsettings out)

@@ -1,7 +1,8 @@
 // OlvaneMac's companion inside GNOME Shell: it tells OlvaneMac, and OlvaneMac alone, about every
 // window, closes one when asked, says where the pointer is while a fog is shown, and draws the
 // fog OlvaneMac works out over the window it covers. It shows OlvaneMac's icon in the top bar and
-// tells its clicks, and the presses elsewhere while OlvaneMac asks. It speaks only over a
+// tells its clicks, and the presses elsewhere while OlvaneMac asks; it leaves the overview, which
+// hides every window, before OlvaneMac shows one. It speaks only over a
 // connection of their own on OlvaneMac's socket, to the user's own process running `program`
 // (the OlvaneMac the extension was installed with), and keeps nothing once that connection
 // closes. Both flavours of extension.js (legacy imports for GNOME 43-44, ES modules from 45) wrap
@@ -31,6 +32,8 @@ function makeOlvaneCompanion({
     const MAX_ICON_IMAGES = 8;
     const MAX_ICON_PIXELS = 256;
     const MAX_ICON_NAME = 64;
+    // Longer than the overview takes to open and close again.
+    const OVERVIEW_WAIT_MS = 2000;
 
     const TYPES = new Map([
         [Meta.WindowType.NORMAL, 'NORMAL'], [Meta.WindowType.DESKTOP, 'DESKTOP'],
@@ -207,6 +210,35 @@ function makeOlvaneCompanion({
         return {name, images};
     }
 
+    // The overview hides every window: what OlvaneMac shows for a click on its icon there comes
+    // once it is gone, and with it the Shell's hold on the keyboard, which would take it back. A
+    // hide asked while it still opens comes once it has opened; told anyway where the Shell keeps
+    // it (a press with Ctrl).
+    function leaveOverviewThen(then) {
+        if (!Main.overview.visible) {
+            then();
+            return;
+        }
+        let hidden = 0;
+        let wait = 0;
+        const done = () => {
+            if (!hidden)
+                return;
+            Main.overview.disconnect(hidden);
+            if (wait)
+                GLib.source_remove(wait);
+            hidden = wait = 0;
+            then();
+        };
+        hidden = Main.overview.connect('hidden', guard('overview', done));
+        wait = GLib.timeout_add(GLib.PRIORITY_DEFAULT, OVERVIEW_WAIT_MS, guard('overview', () => {
+            wait = 0;
+            done();
+            return GLib.SOURCE_REMOVE;
+        }));
+        Main.overview.hide();
+    }
+
     // OlvaneMac's button in the top bar. A press of the first button on it, a touch or Return
     // or Space activates it; each activation and each move is told.
     class StatusIcon {
@@ -215,7 +247,7 @@ function makeOlvaneCompanion({
             this.button = new PanelMenu.Button(0.5, '', true);
             this.icon = new St.Icon({icon_size: ICON_POINTS, style_class: 'system-status-icon'});
             this.button.add_child(this.icon);
-            const activate = guard('icon', () => onTell(true));
+            const activate = guard('icon', () => leaveOverviewThen(() => onTell(true)));
             this.button.connect('button-press-event', (actor, event) => {
                 if (event.get_button() !== Clutter.BUTTON_PRIMARY)
                     return Clutter.EVENT_PROPAGATE;
@@ -651,6 +683,9 @@ function makeOlvaneCompanion({
                 refuse(request);
         } else if ('presses' in request) {
             followPresses(request.presses === true);
+        } else if (request.overview === false) {
+            // Its menus show over it; OlvaneMac's windows only once it is gone.
+            Main.overview.hide();
         } else {
             refuse(request);
         }
@@ -741,7 +776,7 @@ function makeOlvaneCompanion({
 
     function attach() {
         cancellable = new Gio.Cancellable();
-        const about = JSON.stringify({compositor: 'gnome-shell', version: shellVersion, protocol: 2});
+        const about = JSON.stringify({compositor: 'gnome-shell', version: shellVersion, protocol: 3});
         call('Attach', about, '(s)', CALL_TIMEOUT_MS, (reply, error) => {
             if (error) {
                 if (!refusedPeer)

@@ -380,7 +380,7 @@ class KWinFogTest : public WaylandFogTest {
             << "focus on " << focusedPid();
         EXPECT_EQ(inFront(target.pid(), front.pid()), std::to_string(target.pid()));
         const bool clickGoesThrough =
-            backend == Backend::xwayland || os::overlay::compositorSeesInputShapes(*x_);
+            backend == Backend::x11 || os::overlay::compositorSeesInputShapes(*x_);
         if (clickGoesThrough && mouse == Mouse::inHand) {
             EXPECT_TRUE(target.waitForPress());
         }
@@ -403,7 +403,7 @@ class KWinFogTest : public WaylandFogTest {
 
 // As the fog effect does: the fog comes as its target comes in front of OlvaneMac's window.
 TEST_F(KWinFogTest, ATargetBroughtInFrontIsFoggedAndOlvaneMacsWindowStaysBehind) {
-    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+    for (const auto backend : {Backend::wayland, Backend::x11}) {
         test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400", {}, backend);
         test::NativeWindow front("so.olvane.test.Front", "Devant", "400x300", {}, backend);
         ASSERT_TRUE(target.ready() && front.ready() && focuses(front.pid()));
@@ -423,7 +423,7 @@ TEST_F(KWinFogTest, ATargetBroughtInFrontIsFoggedAndOlvaneMacsWindowStaysBehind)
 }
 
 TEST_F(KWinFogTest, AClickThroughTheFogBringsItsTargetInFrontWithTheKeyboard) {
-    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+    for (const auto backend : {Backend::wayland, Backend::x11}) {
         clickThroughTheFogAndType(backend, Mouse::inHand);
     }
 }
@@ -431,7 +431,7 @@ TEST_F(KWinFogTest, AClickThroughTheFogBringsItsTargetInFrontWithTheKeyboard) {
 // KWin offers the fog the focus of that click, which the X server never sees.
 TEST_F(KWinFogTest, AClickOfAMouseJustPluggedInGivesTheTargetTheKeyboard) {
     ASSERT_NO_FATAL_FAILURE(minimiseMainWindow());
-    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+    for (const auto backend : {Backend::wayland, Backend::x11}) {
         clickThroughTheFogAndType(backend, Mouse::justPluggedIn);
     }
 }

@@ -177,7 +177,9 @@ class WaylandFogTest : public ::testing::Test {
     }
 
     // The user clicks into the fogged target after resting the pointer over it, and types: the
-    // target comes in front of the window that had the focus, with the keyboard, never the fog.
+    // target comes in front of the window that had the focus, with the keyboard, which the fog
+    // never keeps. KWin 6.7 makes a fog it takes the click for the active window until the fog's
+    // owner passes the focus on, here once the click is over: only the Shell never focuses it.
     void clickThroughTheFogAndType(const Terminal& target, pid_t before) {
         const auto window = windowOf(target.pid());
         ASSERT_TRUE(window);
@@ -198,11 +200,14 @@ class WaylandFogTest : public ::testing::Test {
             return focused == std::to_string(target.pid());
         })) << "focus on "
             << focused;
-        EXPECT_FALSE(fogFocused);
+        if (kDesktop == Kind::gnomeShell) {
+            EXPECT_FALSE(fogFocused);
+        }
         EXPECT_EQ(inFront(target.pid(), before), std::to_string(target.pid()));
         ASSERT_TRUE(desktop->type("bonjour"));
         EXPECT_TRUE(waitFor([&] { return target.typed() == "bonjour"; }))
             << "typed: " << target.typed();
+        EXPECT_EQ(focusedPid(), std::to_string(target.pid()));
         EXPECT_TRUE(fogRightAbove(*window));
     }
 

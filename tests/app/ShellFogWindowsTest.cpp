@@ -237,7 +237,7 @@ TEST_F(ShellFogOnADoubledScreenTest, OpensItsHoleAsWideInPointsAsOnAnyScreen) {
 }
 
 TEST_F(ShellFogOnADoubledScreenTest, OverAnXwaylandWindowToo) {
-    opensItsHoleAsWideInPoints(test::NativeWindow::Backend::xwayland);
+    opensItsHoleAsWideInPoints(test::NativeWindow::Backend::x11);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #ifdef OLVANE_TEST_SCREENSHOTS
 #include <QImage>
 #include <QString>
+
+#include "support/ScreenPictures.h"
 #endif
 
 #include "platform/FileIO.h"
@@ -736,23 +738,7 @@ bool WaylandDesktop::grayscaleEffectLoaded() {
 
 std::optional<std::size_t> WaylandDesktop::colouredPixels(const std::string& name) {
 #ifdef OLVANE_TEST_SCREENSHOTS
-    const auto file = screenshot(name);
-    QImage image;
-    if (file.empty() || !image.load(QString::fromStdString(file.string()))) {
-        return std::nullopt;
-    }
-    image = image.convertToFormat(QImage::Format_RGB32);
-    std::size_t coloured = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int r = qRed(line[x]);
-            const int g = qGreen(line[x]);
-            const int b = qBlue(line[x]);
-            coloured += std::max({r, g, b}) - std::min({r, g, b}) > 30 ? 1 : 0;
-        }
-    }
-    return coloured;
+    return test::colouredPixels(screenshot(name));
 #else
     (void)name;
     return std::nullopt;
@@ -767,15 +753,23 @@ bool WaylandDesktop::takesScreenshots() {
 }
 
 bool WaylandDesktop::showsGrey(const std::string& name) {
-    return eventually(
-        [&] { return takesScreenshots() ? colouredPixels(name) == 0u : grayscaleEffectLoaded(); });
+#ifdef OLVANE_TEST_SCREENSHOTS
+    if (takesScreenshots()) {
+        return picturesShowGrey([&] { return screenshot(name); });
+    }
+#endif
+    (void)name;
+    return eventually([&] { return grayscaleEffectLoaded(); });
 }
 
 bool WaylandDesktop::showsColour(const std::string& name) {
-    constexpr std::size_t kColourShown = 20'000;
-    return eventually([&] {
-        return takesScreenshots() ? colouredPixels(name) > kColourShown : !grayscaleEffectLoaded();
-    });
+#ifdef OLVANE_TEST_SCREENSHOTS
+    if (takesScreenshots()) {
+        return picturesShowColour([&] { return screenshot(name); });
+    }
+#endif
+    (void)name;
+    return eventually([&] { return !grayscaleEffectLoaded(); });
 }
 
 // KWin's picture of its whole workspace comes as raw pixels down a pipe, beside its reply.

@@ -150,11 +150,12 @@ class WaylandDesktop {
     std::string why_;
 };
 
-// A GTK 3 window of a program of its own, native Wayland unless in Xwayland, with a text entry;
-// it tells each change of the entry and of its focus, and each press below the entry.
+// A GTK 3 window of a program of its own, native Wayland unless on X11 (Xwayland, or an X server
+// of the test's), with a text entry; it tells each change of the entry and of its focus, and
+// each press below the entry.
 class NativeWindow {
   public:
-    enum class Backend { wayland, xwayland };
+    enum class Backend { wayland, x11 };
     // `colour` ("#000000") fills the window below its entry; the theme's when empty.
     NativeWindow(const std::string& applicationId, const std::string& title,
                  const std::string& size = "640x400", const std::string& colour = {},

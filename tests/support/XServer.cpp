@@ -181,7 +181,7 @@ XServer::XServer(Options options) : screen_(options.screen), restartable_(option
     if (!started || (options.dpi > 0 && !setDpi(options.dpi))) {
         return;
     }
-    if (options.windowManager && !startWindowManager(options.manager)) {
+    if (options.windowManager && !startWindowManager(options.manager, options.kwinInSession)) {
         return;
     }
     if (options.compositor && !startCompositor()) {
@@ -297,7 +297,7 @@ bool XServer::setDpi(int dpi) {
     return true;
 }
 
-bool XServer::startWindowManager(WindowManager manager) {
+bool XServer::startWindowManager(WindowManager manager, bool inSession) {
     const char* program = manager == WindowManager::mutter ? "/usr/bin/mutter"
                           : manager == WindowManager::kwin ? "/usr/bin/kwin_x11"
                                                            : "/usr/bin/openbox";
@@ -306,6 +306,10 @@ bool XServer::startWindowManager(WindowManager manager) {
     }
     if (manager == WindowManager::openbox) {
         windowManager_.emplace(program, std::vector<std::string>{"--sm-disable"});
+    } else if (manager == WindowManager::kwin && inSession) {
+        windowManager_.emplace(
+            "/usr/bin/env",
+            std::vector<std::string>{"KWIN_EFFECTS_FORCE_ANIMATIONS=1", program, "--replace"});
     } else {
         // Its default settings, written in a folder of its own rather than in the user's, and no
         // session bus of the user's to take names on.

@@ -29,6 +29,10 @@ class XServer {
         int dpi = 0;
         // On a display number that restart() finds free again.
         bool restartable = false;
+        // KWin as in a session of the user's: on this process's session bus and in its HOME
+        // rather than on no bus and in a folder of its own, its scripted effects applied on the
+        // software renderer here as a GPU allows them.
+        bool kwinInSession = false;
     };
 
     XServer();
@@ -57,7 +61,7 @@ class XServer {
   private:
     bool startServer();
     bool setDpi(int dpi);
-    bool startWindowManager(WindowManager manager);
+    bool startWindowManager(WindowManager manager, bool inSession);
     bool startCompositor();
 
     std::optional<ChildProcess> server_;

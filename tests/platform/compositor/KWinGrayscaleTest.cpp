@@ -37,8 +37,7 @@ TEST_F(KWinGrayscaleTest, EveryWindowTurnsGreyUntilAnyRunUnloadsTheEffect) {
         return;
     }
     test::NativeWindow red("so.olvane.test.Red", "Red", "500x350", "#e01010");
-    test::NativeWindow green("so.olvane.test.Green", "Green", "500x350", "#10c010",
-                             Backend::xwayland);
+    test::NativeWindow green("so.olvane.test.Green", "Green", "500x350", "#10c010", Backend::x11);
     ASSERT_TRUE(red.ready() && green.ready());
     ASSERT_TRUE(desktop_->showsColour("before"));
 
@@ -48,7 +47,7 @@ TEST_F(KWinGrayscaleTest, EveryWindowTurnsGreyUntilAnyRunUnloadsTheEffect) {
     EXPECT_TRUE(desktop_->showsGrey("grey"));
     test::NativeWindow blue("so.olvane.test.Blue", "Blue", "400x300", "#2040ff");
     test::NativeWindow yellow("so.olvane.test.Yellow", "Yellow", "300x200", "#ffd000",
-                              Backend::xwayland);
+                              Backend::x11);
     ASSERT_TRUE(blue.ready() && yellow.ready());
     EXPECT_TRUE(desktop_->showsGrey("opened-later"));
 

@@ -177,7 +177,9 @@ class WaylandFogTest : public ::testing::Test {
     }
 
     // The user clicks into the fogged target after resting the pointer over it, and types: the
-    // target comes in front of the window that had the focus, with the keyboard, never the fog.
+    // target comes in front of the window that had the focus, with the keyboard, which the fog
+    // never keeps. KWin 6.7 makes a fog it takes the click for the active window until the fog's
+    // owner passes the focus on, here once the click is over: only the Shell never focuses it.
     void clickThroughTheFogAndType(const Terminal& target, pid_t before) {
         const auto window = windowOf(target.pid());
         ASSERT_TRUE(window);
@@ -198,11 +200,14 @@ class WaylandFogTest : public ::testing::Test {
             return focused == std::to_string(target.pid());
         })) << "focus on "
             << focused;
-        EXPECT_FALSE(fogFocused);
+        if (kDesktop == Kind::gnomeShell) {
+            EXPECT_FALSE(fogFocused);
+        }
         EXPECT_EQ(inFront(target.pid(), before), std::to_string(target.pid()));
         ASSERT_TRUE(desktop->type("bonjour"));
         EXPECT_TRUE(waitFor([&] { return target.typed() == "bonjour"; }))
             << "typed: " << target.typed();
+        EXPECT_EQ(focusedPid(), std::to_string(target.pid()));
         EXPECT_TRUE(fogRightAbove(*window));
     }
 
@@ -380,7 +385,7 @@ class KWinFogTest : public WaylandFogTest {
             << "focus on " << focusedPid();
         EXPECT_EQ(inFront(target.pid(), front.pid()), std::to_string(target.pid()));
         const bool clickGoesThrough =
-            backend == Backend::xwayland || os::overlay::compositorSeesInputShapes(*x_);
+            backend == Backend::x11 || os::overlay::compositorSeesInputShapes(*x_);
         if (clickGoesThrough && mouse == Mouse::inHand) {
             EXPECT_TRUE(target.waitForPress());
         }
@@ -403,7 +408,7 @@ class KWinFogTest : public WaylandFogTest {
 
 // As the fog effect does: the fog comes as its target comes in front of OlvaneMac's window.
 TEST_F(KWinFogTest, ATargetBroughtInFrontIsFoggedAndOlvaneMacsWindowStaysBehind) {
-    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+    for (const auto backend : {Backend::wayland, Backend::x11}) {
         test::NativeWindow target("so.olvane.test.Target", "Cible", "500x400", {}, backend);
         test::NativeWindow front("so.olvane.test.Front", "Devant", "400x300", {}, backend);
         ASSERT_TRUE(target.ready() && front.ready() && focuses(front.pid()));
@@ -423,7 +428,7 @@ TEST_F(KWinFogTest, ATargetBroughtInFrontIsFoggedAndOlvaneMacsWindowStaysBehind)
 }
 
 TEST_F(KWinFogTest, AClickThroughTheFogBringsItsTargetInFrontWithTheKeyboard) {
-    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+    for (const auto backend : {Backend::wayland, Backend::x11}) {
         clickThroughTheFogAndType(backend, Mouse::inHand);
     }
 }
@@ -431,7 +436,7 @@ TEST_F(KWinFogTest, AClickThroughTheFogBringsItsTargetInFrontWithTheKeyboard) {
 // KWin offers the fog the focus of that click, which the X server never sees.
 TEST_F(KWinFogTest, AClickOfAMouseJustPluggedInGivesTheTargetTheKeyboard) {
     ASSERT_NO_FATAL_FAILURE(minimiseMainWindow());
-    for (const auto backend : {Backend::wayland, Backend::xwayland}) {
+    for (const auto backend : {Backend::wayland, Backend::x11}) {
         clickThroughTheFogAndType(backend, Mouse::justPluggedIn);
     }
 }

@@ -68,7 +68,7 @@ TEST_F(KWinGrayscaleEndToEnd, GreyAsWantedColourForAnAllowedApplicationAndAtTheE
     test::NativeWindow red("so.olvane.test.Red", "Red", "500x350", "#e01010");
     ASSERT_TRUE(red.ready());
     EXPECT_TRUE(desktop_->showsGrey("started"));
-    test::NativeWindow yellow(kAllowed, "Yellow", "500x350", "#ffd000", Backend::xwayland);
+    test::NativeWindow yellow(kAllowed, "Yellow", "500x350", "#ffd000", Backend::x11);
     ASSERT_TRUE(yellow.ready());
     EXPECT_TRUE(desktop_->showsColour("allowed-in-front")) << app->stderrSoFar();
     activate("Red");

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace olvane::test {
+
+// Pictures of what a desktop shows, judged as the user would: grey, or in colour.
+
+// How many pixels of a picture (a PNG file) have a colour: channels more than 30 apart, more
+// than a grey's rounding; nullopt when it cannot be read.
+std::optional<std::size_t> colouredPixels(const std::filesystem::path& picture);
+
+// Within kPatience, a picture `take` gives shows no colour at all (showsGrey) or more than a few
+// windows' worth (showsColour). `take` gives an empty path when it could take none.
+bool picturesShowGrey(const std::function<std::filesystem::path()>& take);
+bool picturesShowColour(const std::function<std::filesystem::path()>& take);
+
+// The X server's whole screen as it shows it, the compositor's work included, written to `file`
+// as a PNG; empty when it could not.
+std::filesystem::path x11Screenshot(const std::string& display, const std::filesystem::path& file);
+
+}  // namespace olvane::test

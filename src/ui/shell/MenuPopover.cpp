@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/foundation/KeyboardFocus.h"
 #include "ui/foundation/PopupPlacement.h"
 #include "ui/foundation/Theme.h"
 
@@ -27,6 +28,7 @@ QPoint MenuPopover::placement(const QRect& anchor, const QSize& size, const QRec
 void MenuPopover::showUnder(const QRect& anchor) {
     adjustSize();
     move(placement(anchor, size(), PopupPlacement::screenArea(anchor)));
+    hadTheKeyboard_ = false;
     show();
     raise();
     activateWindow();
@@ -34,9 +36,22 @@ void MenuPopover::showUnder(const QRect& anchor) {
 
 void MenuPopover::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
+        keyboardTakenFromIt()) {
         close();
     }
+}
+
+bool MenuPopover::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    hadTheKeyboard_ = hadTheKeyboard_ || isKeyboardFocusIn(eventType, message);
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+// Qt's word that the popover is no longer active stands where the window system has nothing to
+// say; on X11 the server must have given it the keyboard and given it to another window since.
+bool MenuPopover::keyboardTakenFromIt() const {
+    const auto holds = windowSystemGivesKeyboardTo(*this);
+    return holds ? hadTheKeyboard_ && !*holds : true;
 }
 
 void MenuPopover::keyPressEvent(QKeyEvent* event) {

@@ -26,9 +26,16 @@ class MenuPopover final : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool keyboardTakenFromIt() const;
+
+    // In this showing, as the window system said.
+    bool hadTheKeyboard_ = false;
 };
 
 }  // namespace olvane::ui

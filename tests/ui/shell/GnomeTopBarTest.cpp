@@ -70,6 +70,18 @@ class GnomeTopBarTest : public ::testing::Test {
             "[x, y, w, h].join()"));
     }
 
+    // The icon once shown at the bar's full height, where the Shell would hand a press at its
+    // centre to it: a loaded Shell lays a moved bar out before it draws it there, and shows it
+    // through a change of scale (GNOME 48: 60x16 for a moment, then 60x32).
+    std::optional<Rect> clickableIcon() {
+        return rectOf(desktop_->shellEval(
+            "const b = Main.panel.statusArea.olvanemac; if (!b) throw new Error(); "
+            "const [x, y] = b.get_transformed_position(); const [w, h] = b.get_transformed_size(); "
+            "if (h !== Main.panel.height || !b.contains(global.stage.get_actor_at_pos("
+            "imports.gi.Clutter.PickMode.REACTIVE, x + w / 2, y + h / 2))) throw new Error(); "
+            "[x, y, w, h].join()"));
+    }
+
     // The frame of OlvaneMac's window of the type, shown on screen.
     std::optional<Rect> olvaneWindow(bool popover) {
         return rectOf(desktop_->shellEval(
@@ -151,7 +163,7 @@ TEST_F(GnomeTopBarTest, OneClickOpensThePopoverUnderTheIconTheNextClosesItAndIts
     }
     startOlvaneMac();
     std::optional<Rect> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTheBar()).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return (icon = clickableIcon()).has_value(); }));
     ASSERT_TRUE(eventually([&] { return olvaneWindow(false).has_value(); }));
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -234,7 +246,7 @@ TEST_F(GnomeTopBarTest, OneIconBesideAppIndicatorAndNoneOnceKilled) {
               0);
     startOlvaneMac();
     std::optional<Rect> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTheBar()).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return (icon = clickableIcon()).has_value(); }));
     for (int click = 1; click <= 3; ++click) {
         SCOPED_TRACE(click);
         ASSERT_TRUE(clickOn(*icon));
@@ -302,7 +314,7 @@ TEST_F(GnomeTopBarTest, UnderTheIconOnASecondScreenAtTwiceTheScale) {
     ASSERT_TRUE(eventually([&] { return !olvaneWindow(false); }));
     ASSERT_TRUE(desktop_->makeSecondMonitorPrimary(2));
     std::optional<Rect> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTheBar()).has_value() && icon->x > 1280; }));
+    ASSERT_TRUE(eventually([&] { return (icon = clickableIcon()).has_value() && icon->x > 1280; }));
     ASSERT_TRUE(clickOn(*icon));
     std::optional<Rect> shown;
     ASSERT_TRUE(eventually([&] { return (shown = popover()).has_value(); }));
@@ -325,7 +337,7 @@ TEST_F(GnomeTopBarTest, FromTheOverviewThePopoverAndTheWindowComeIntoSight) {
     }
     startOlvaneMac();
     std::optional<Rect> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTheBar()).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return (icon = clickableIcon()).has_value(); }));
     ASSERT_TRUE(eventually([&] { return olvaneWindow(false).has_value(); }));
     closeMainWindow();
     ASSERT_TRUE(eventually([&] { return !olvaneWindow(false); }));

@@ -1,4 +1,4 @@
-#include "platform/linux/EvdevEventTap.h"
+#include "platform/linux/evdev/EvdevEventTap.h"
 
 #include <linux/input.h>
 #include <sys/ioctl.h>
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <mutex>
 
-#include "platform/linux/EvdevFrameReader.h"
-#include "platform/linux/GrabsReleasedOnStop.h"
+#include "platform/linux/evdev/EvdevFrameReader.h"
+#include "platform/linux/evdev/GrabsReleasedOnStop.h"
 
 namespace olvane::platform::os {
 namespace {

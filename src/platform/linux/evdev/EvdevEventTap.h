@@ -8,10 +8,10 @@
 #include "platform/EventTap.h"
 #include "platform/LoopStallGuard.h"
 #include "platform/RunLoop.h"
-#include "platform/linux/EvdevPointerDevices.h"
-#include "platform/linux/ReplayedPointerPosition.h"
-#include "platform/linux/UinputPointer.h"
-#include "platform/linux/X11Pointer.h"
+#include "platform/linux/evdev/EvdevPointerDevices.h"
+#include "platform/linux/evdev/ReplayedPointerPosition.h"
+#include "platform/linux/evdev/UinputPointer.h"
+#include "platform/linux/x11/X11Pointer.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/EvdevFrameReader.h"
+#include "platform/linux/evdev/EvdevFrameReader.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/EvdevPointerDevices.h"
+#include "platform/linux/evdev/EvdevPointerDevices.h"
 
 #include <fcntl.h>
 #include <linux/input.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/GrabsReleasedOnStop.h"
+#include "platform/linux/evdev/GrabsReleasedOnStop.h"
 
 #include <fcntl.h>
 #include <linux/input.h>
@@ -13,7 +13,7 @@
 #include <csignal>
 #include <utility>
 
-#include "platform/linux/UinputPointer.h"
+#include "platform/linux/evdev/UinputPointer.h"
 
 namespace olvane::platform::os {
 namespace {

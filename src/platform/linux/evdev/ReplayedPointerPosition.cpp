@@ -1,4 +1,4 @@
-#include "platform/linux/ReplayedPointerPosition.h"
+#include "platform/linux/evdev/ReplayedPointerPosition.h"
 
 namespace olvane::platform::os {
 

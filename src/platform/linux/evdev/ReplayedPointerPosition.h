@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/Geometry.h"
-#include "platform/linux/X11Pointer.h"
+#include "platform/linux/x11/X11Pointer.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/UinputPointer.h"
+#include "platform/linux/evdev/UinputPointer.h"
 
 #include <fcntl.h>
 #include <linux/uinput.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Descriptor.h"
-#include "platform/linux/EvdevFrameReader.h"
+#include "platform/linux/evdev/EvdevFrameReader.h"
 
 namespace olvane::platform::os {
 namespace {

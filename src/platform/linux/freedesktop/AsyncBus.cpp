@@ -1,4 +1,4 @@
-#include "platform/linux/AsyncBus.h"
+#include "platform/linux/freedesktop/AsyncBus.h"
 
 #include <time.h>
 
@@ -9,7 +9,7 @@
 #include <systemd/sd-bus.h>
 #endif
 
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/freedesktop/BusConnection.h"
 
 namespace olvane::platform::os {
 

@@ -8,7 +8,7 @@
 #include "platform/Handle.h"
 #include "platform/RunLoop.h"
 #include "platform/Signal.h"
-#include "platform/linux/SessionBus.h"
+#include "platform/linux/freedesktop/SessionBus.h"
 
 struct sd_bus;
 struct sd_bus_message;

@@ -3,7 +3,7 @@
 #include <systemd/sd-bus.h>
 
 #include "platform/ComposedText.h"
-#include "platform/linux/SessionBus.h"
+#include "platform/linux/freedesktop/SessionBus.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/freedesktop/BusConnection.h"
 
 #include <time.h>
 

@@ -1,6 +1,6 @@
-#include "platform/linux/DesktopNotification.h"
+#include "platform/linux/freedesktop/DesktopNotification.h"
 
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/freedesktop/BusConnection.h"
 
 #ifdef OLVANE_HAVE_SYSTEMD
 #include <systemd/sd-bus.h>

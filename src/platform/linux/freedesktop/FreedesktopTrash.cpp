@@ -1,4 +1,4 @@
-#include "platform/linux/FreedesktopTrash.h"
+#include "platform/linux/freedesktop/FreedesktopTrash.h"
 
 #include <fcntl.h>
 #include <unistd.h>

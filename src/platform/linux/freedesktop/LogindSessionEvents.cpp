@@ -1,4 +1,4 @@
-#include "platform/linux/LogindSessionEvents.h"
+#include "platform/linux/freedesktop/LogindSessionEvents.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/freedesktop/BusConnection.h"
 
 #if OLVANE_HAVE_SYSTEMD
 #include <systemd/sd-bus.h>

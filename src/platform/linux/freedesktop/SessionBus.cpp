@@ -1,9 +1,9 @@
-#include "platform/linux/SessionBus.h"
+#include "platform/linux/freedesktop/SessionBus.h"
 
 #if OLVANE_HAVE_SYSTEMD
 #include <systemd/sd-bus.h>
 
-#include "platform/linux/BusCall.h"
+#include "platform/linux/freedesktop/BusCall.h"
 #endif
 
 namespace olvane::platform::os {

@@ -7,7 +7,7 @@
 
 #include "platform/ComposedText.h"
 #include "platform/Status.h"
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/freedesktop/BusConnection.h"
 
 struct sd_bus;
 

@@ -1,4 +1,4 @@
-#include "platform/linux/StatusNotifierHost.h"
+#include "platform/linux/freedesktop/StatusNotifierHost.h"
 
 #if OLVANE_HAVE_SYSTEMD
 #include <systemd/sd-bus.h>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/freedesktop/BusConnection.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/StatusNotifierItem.h"
+#include "platform/linux/freedesktop/StatusNotifierItem.h"
 
 #if OLVANE_HAVE_SYSTEMD
 #include <systemd/sd-bus.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/linux/AsyncBus.h"
+#include "platform/linux/freedesktop/AsyncBus.h"
 
 namespace olvane::platform::os {
 

@@ -1,6 +1,6 @@
-#include "platform/linux/SystemctlServiceManager.h"
+#include "platform/linux/freedesktop/SystemctlServiceManager.h"
 
-#include "platform/linux/CommandRunner.h"
+#include "platform/linux/kernel/CommandRunner.h"
 
 namespace olvane::platform::os {
 namespace {

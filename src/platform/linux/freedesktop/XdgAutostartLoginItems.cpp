@@ -1,4 +1,4 @@
-#include "platform/linux/XdgAutostartLoginItems.h"
+#include "platform/linux/freedesktop/XdgAutostartLoginItems.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/linux/GSettingsKeys.h"
+#include "platform/linux/gnome/GSettingsKeys.h"
 
 #include "olvane_gsettings_build_id.h"
 #include "platform/LoadableModule.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/linux/GSettingsKeys.h"
+#include "platform/linux/gnome/GSettingsKeys.h"
 
 namespace olvane::platform::os {
 namespace {

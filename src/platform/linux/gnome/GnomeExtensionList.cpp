@@ -1,4 +1,4 @@
-#include "platform/linux/GnomeExtensionList.h"
+#include "platform/linux/gnome/GnomeExtensionList.h"
 
 #include <regex>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/Status.h"
-#include "platform/linux/GSettingsKeys.h"
+#include "platform/linux/gnome/GSettingsKeys.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/GnomeZoomSwitch.h"
+#include "platform/linux/gnome/GnomeZoomSwitch.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/GSettingsKeys.h"
+#include "platform/linux/gnome/GSettingsKeys.h"
 
 namespace olvane::platform::os {
 namespace {

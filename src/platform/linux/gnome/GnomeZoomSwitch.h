@@ -8,7 +8,7 @@
 #include "platform/Json.h"
 #include "platform/Paths.h"
 #include "platform/Signal.h"
-#include "platform/linux/SavedUserValues.h"
+#include "platform/linux/kernel/SavedUserValues.h"
 
 namespace olvane::platform::os {
 

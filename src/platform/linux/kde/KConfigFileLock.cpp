@@ -1,4 +1,4 @@
-#include "platform/linux/KConfigFileLock.h"
+#include "platform/linux/kde/KConfigFileLock.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 
 #include "platform/ComposedText.h"
 #include "platform/FileIO.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/kernel/ProcessInfo.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/linux/KConfigText.h"
+#include "platform/linux/kde/KConfigText.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/linux/KWinColourFilterGiveBack.h"
+#include "platform/linux/kde/KWinColourFilterGiveBack.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "platform/FileIO.h"
-#include "platform/linux/KConfigFileLock.h"
-#include "platform/linux/KConfigText.h"
+#include "platform/linux/kde/KConfigFileLock.h"
+#include "platform/linux/kde/KConfigText.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/Paths.h"
 #include "platform/RunLoop.h"
 #include "platform/Status.h"
-#include "platform/linux/SavedUserValues.h"
-#include "platform/linux/SessionBus.h"
+#include "platform/linux/freedesktop/SessionBus.h"
+#include "platform/linux/kernel/SavedUserValues.h"
 
 namespace olvane::platform::os {
 

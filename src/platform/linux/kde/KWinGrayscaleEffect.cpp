@@ -1,4 +1,4 @@
-#include "platform/linux/KWinGrayscaleEffect.h"
+#include "platform/linux/kde/KWinGrayscaleEffect.h"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 #include "platform/Paths.h"
 #include "platform/RunLoop.h"
 #include "platform/Signal.h"
-#include "platform/linux/KWinColourFilterGiveBack.h"
-#include "platform/linux/SessionBus.h"
+#include "platform/linux/freedesktop/SessionBus.h"
+#include "platform/linux/kde/KWinColourFilterGiveBack.h"
 
 namespace olvane::platform::os {
 

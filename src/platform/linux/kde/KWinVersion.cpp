@@ -1,8 +1,8 @@
-#include "platform/linux/KWinVersion.h"
+#include "platform/linux/kde/KWinVersion.h"
 
 #include <charconv>
 
-#include "platform/linux/SessionBus.h"
+#include "platform/linux/freedesktop/SessionBus.h"
 
 namespace olvane::platform::os {
 namespace {

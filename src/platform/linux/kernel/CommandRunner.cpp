@@ -1,4 +1,4 @@
-#include "platform/linux/CommandRunner.h"
+#include "platform/linux/kernel/CommandRunner.h"
 
 #include <fcntl.h>
 #include <poll.h>

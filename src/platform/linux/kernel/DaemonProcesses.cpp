@@ -1,4 +1,4 @@
-#include "platform/linux/DaemonProcesses.h"
+#include "platform/linux/kernel/DaemonProcesses.h"
 
 #include <fcntl.h>
 #include <signal.h>

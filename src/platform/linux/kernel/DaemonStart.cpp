@@ -1,4 +1,4 @@
-#include "platform/linux/DaemonStart.h"
+#include "platform/linux/kernel/DaemonStart.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/DiskFileSystem.h"
+#include "platform/linux/kernel/DiskFileSystem.h"
 
 #include <sys/stat.h>
 #include <time.h>

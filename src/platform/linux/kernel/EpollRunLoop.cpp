@@ -1,4 +1,4 @@
-#include "platform/linux/EpollRunLoop.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 
 #include <sys/epoll.h>
 #include <sys/eventfd.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/FileKeyValueStore.h"
+#include "platform/linux/kernel/FileKeyValueStore.h"
 
 #include "platform/Base64.h"
 #include "platform/FileIO.h"

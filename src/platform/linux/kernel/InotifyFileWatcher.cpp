@@ -1,4 +1,4 @@
-#include "platform/linux/InotifyFileWatcher.h"
+#include "platform/linux/kernel/InotifyFileWatcher.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>

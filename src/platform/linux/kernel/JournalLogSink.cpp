@@ -1,4 +1,4 @@
-#include "platform/linux/JournalLogSink.h"
+#include "platform/linux/kernel/JournalLogSink.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/PidfdProcessWatcher.h"
+#include "platform/linux/kernel/PidfdProcessWatcher.h"
 
 #include <signal.h>
 #include <sys/syscall.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/FileIO.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/kernel/ProcessInfo.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/kernel/ProcessInfo.h"
 
 #include <time.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "platform/linux/ProgramLogSinks.h"
+#include "platform/linux/kernel/ProgramLogSinks.h"
 
 #include <memory>
 
 #include "platform/LogRouter.h"
-#include "platform/linux/JournalLogSink.h"
-#include "platform/linux/StderrLogSink.h"
+#include "platform/linux/kernel/JournalLogSink.h"
+#include "platform/linux/kernel/StderrLogSink.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/SavedUserValues.h"
+#include "platform/linux/kernel/SavedUserValues.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/linux/SessionType.h"
+#include "platform/linux/kernel/SessionType.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/linux/StderrLogSink.h"
+#include "platform/linux/kernel/StderrLogSink.h"
 
 #include <string>
 

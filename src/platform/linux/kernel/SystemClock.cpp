@@ -1,4 +1,4 @@
-#include "platform/linux/SystemClock.h"
+#include "platform/linux/kernel/SystemClock.h"
 
 namespace olvane::platform::os {
 

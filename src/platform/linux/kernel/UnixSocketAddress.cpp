@@ -1,4 +1,4 @@
-#include "platform/linux/UnixSocketAddress.h"
+#include "platform/linux/kernel/UnixSocketAddress.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/WindowApplications.h"
+#include "platform/linux/kernel/WindowApplications.h"
 
 #include "platform/ApplicationAliases.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/RunningApplication.h"
 #include "platform/WindowClassApplications.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/kernel/ProcessInfo.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/CtmMatrix.h"
+#include "platform/linux/x11/CtmMatrix.h"
 
 #include <algorithm>
 #include <cmath>

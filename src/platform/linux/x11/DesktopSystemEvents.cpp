@@ -1,6 +1,6 @@
-#include "platform/linux/DesktopSystemEvents.h"
+#include "platform/linux/x11/DesktopSystemEvents.h"
 
-#include "platform/linux/X11Randr.h"
+#include "platform/linux/x11/X11Randr.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/Ewmh.h"
+#include "platform/linux/x11/Ewmh.h"
 
 #include <xcb/res.h>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/linux/X11Properties.h"
+#include "platform/linux/x11/X11Properties.h"
 
 namespace olvane::platform::os::ewmh {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/linux/RandrCtmDevice.h"
+#include "platform/linux/x11/RandrCtmDevice.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/linux/X11Randr.h"
+#include "platform/linux/x11/X11Randr.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "platform/ColorRemapDevice.h"
 #include "platform/RunLoop.h"
-#include "platform/linux/CtmMatrix.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/CtmMatrix.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/X11EventTap.h"
+#include "platform/linux/x11/X11EventTap.h"
 
 namespace olvane::platform::os {
 

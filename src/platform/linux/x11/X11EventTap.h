@@ -5,7 +5,7 @@
 
 #include "platform/EventTap.h"
 #include "platform/RunLoop.h"
-#include "platform/linux/X11Pointer.h"
+#include "platform/linux/x11/X11Pointer.h"
 
 namespace olvane::platform::os {
 

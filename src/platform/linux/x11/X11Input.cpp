@@ -1,4 +1,4 @@
-#include "platform/linux/X11Input.h"
+#include "platform/linux/x11/X11Input.h"
 
 #include <xcb/xinput.h>
 

@@ -6,7 +6,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Signal.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace olvane::platform::os {
 

@@ -1,12 +1,12 @@
-#include "platform/linux/X11KeyEventSource.h"
+#include "platform/linux/x11/X11KeyEventSource.h"
 
 #include <unistd.h>
 #include <xcb/xinput.h>
 
 #include "platform/KeyCodes.h"
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11Input.h"
-#include "platform/linux/XcbXkb.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11Input.h"
+#include "platform/linux/x11/XcbXkb.h"
 
 namespace olvane::platform::os {
 namespace {

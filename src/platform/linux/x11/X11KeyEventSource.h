@@ -7,7 +7,7 @@
 #include "platform/KeyEventSource.h"
 #include "platform/RunLoop.h"
 #include "platform/Signal.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace olvane::platform::os {
 

@@ -1,6 +1,6 @@
-#include "platform/linux/X11OverlayClickFocus.h"
+#include "platform/linux/x11/X11OverlayClickFocus.h"
 
-#include "platform/linux/Ewmh.h"
+#include "platform/linux/x11/Ewmh.h"
 
 namespace olvane::platform::os {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/Handle.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace olvane::platform::os {
 

@@ -1,11 +1,11 @@
-#include "platform/linux/X11OverlayStacking.h"
+#include "platform/linux/x11/X11OverlayStacking.h"
 
 #include <algorithm>
 #include <set>
 
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11OverlayWindows.h"
-#include "platform/linux/X11Properties.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11OverlayWindows.h"
+#include "platform/linux/x11/X11Properties.h"
 
 namespace olvane::platform::os {
 namespace {

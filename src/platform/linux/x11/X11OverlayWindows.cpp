@@ -1,4 +1,4 @@
-#include "platform/linux/X11OverlayWindows.h"
+#include "platform/linux/x11/X11OverlayWindows.h"
 
 #include <xcb/shape.h>
 
@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11Properties.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11Properties.h"
 
 namespace olvane::platform::os::overlay {
 namespace {

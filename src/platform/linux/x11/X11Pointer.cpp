@@ -1,12 +1,12 @@
-#include "platform/linux/X11Pointer.h"
+#include "platform/linux/x11/X11Pointer.h"
 
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
 
 #include <cmath>
 
-#include "platform/linux/X11Input.h"
-#include "platform/linux/X11Randr.h"
+#include "platform/linux/x11/X11Input.h"
+#include "platform/linux/x11/X11Randr.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/Geometry.h"
 #include "platform/PointerLocation.h"
 #include "platform/RunLoop.h"
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11Input.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11Input.h"
 
 namespace olvane::platform::os {
 

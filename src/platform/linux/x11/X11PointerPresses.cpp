@@ -1,8 +1,8 @@
-#include "platform/linux/X11PointerPresses.h"
+#include "platform/linux/x11/X11PointerPresses.h"
 
 #include <xcb/xinput.h>
 
-#include "platform/linux/SessionType.h"
+#include "platform/linux/kernel/SessionType.h"
 
 namespace olvane::platform::os {
 namespace {

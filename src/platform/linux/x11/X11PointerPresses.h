@@ -4,8 +4,8 @@
 
 #include "platform/PointerPresses.h"
 #include "platform/RunLoop.h"
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11Input.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11Input.h"
 
 namespace olvane::platform::os {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/X11Randr.h"
+#include "platform/linux/x11/X11Randr.h"
 
 namespace olvane::platform::os {
 

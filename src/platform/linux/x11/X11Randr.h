@@ -7,7 +7,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/WindowServer.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace olvane::platform::os {
 

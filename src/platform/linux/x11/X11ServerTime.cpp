@@ -1,4 +1,4 @@
-#include "platform/linux/X11ServerTime.h"
+#include "platform/linux/x11/X11ServerTime.h"
 
 namespace olvane::platform::os {
 

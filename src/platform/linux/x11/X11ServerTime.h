@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace olvane::platform::os {
 

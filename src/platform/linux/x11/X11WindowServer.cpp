@@ -1,11 +1,11 @@
-#include "platform/linux/X11WindowServer.h"
+#include "platform/linux/x11/X11WindowServer.h"
 
 #include <algorithm>
 
 #include "platform/WindowLayers.h"
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11Properties.h"
-#include "platform/linux/X11Randr.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11Properties.h"
+#include "platform/linux/x11/X11Randr.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/linux/X11Workspace.h"
+#include "platform/linux/x11/X11Workspace.h"
 
 #include <signal.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11Properties.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11Properties.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/RunningApplicationTable.h"
 #include "platform/Signal.h"
 #include "platform/Workspace.h"
-#include "platform/linux/WindowApplications.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/kernel/WindowApplications.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace olvane::platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/XEmbedSystemTray.h"
+#include "platform/linux/x11/XEmbedSystemTray.h"
 
 #include <xcb/xfixes.h>
 

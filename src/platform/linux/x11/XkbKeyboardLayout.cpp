@@ -1,11 +1,11 @@
-#include "platform/linux/XkbKeyboardLayout.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <array>
 
 #include "platform/KeyCodes.h"
-#include "platform/linux/XcbXkb.h"
+#include "platform/linux/x11/XcbXkb.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/KeyboardLayout.h"
 #include "platform/RunLoop.h"
 #include "platform/Signal.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 struct xkb_context;
 struct xkb_keymap;

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/linux/EpollRunLoop.h"
 #include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionWindows.h"
 #include "platform/linux/compositor/KWinCompanionScript.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 #include "support/WaylandDesktop.h"
 
 namespace olvane::platform::os {

@@ -2,8 +2,8 @@
 // what it takes of a report.
 #include <gtest/gtest.h>
 
-#include "platform/linux/EpollRunLoop.h"
 #include "platform/linux/compositor/CompanionLink.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateSessionBus.h"
 

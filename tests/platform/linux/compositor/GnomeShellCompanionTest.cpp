@@ -10,15 +10,15 @@
 
 #include "CompanionDesktopTest.h"
 #include "platform/FileIO.h"
-#include "platform/linux/PidfdProcessWatcher.h"
-#include "platform/linux/X11Pointer.h"
-#include "platform/linux/X11WindowServer.h"
-#include "platform/linux/X11Workspace.h"
 #include "platform/linux/compositor/CompanionPointer.h"
 #include "platform/linux/compositor/CompanionPointerPresses.h"
 #include "platform/linux/compositor/CompanionStatusIcon.h"
 #include "platform/linux/compositor/CompanionWindowServer.h"
 #include "platform/linux/compositor/CompanionWorkspace.h"
+#include "platform/linux/kernel/PidfdProcessWatcher.h"
+#include "platform/linux/x11/X11Pointer.h"
+#include "platform/linux/x11/X11WindowServer.h"
+#include "platform/linux/x11/X11Workspace.h"
 
 namespace olvane::platform::os {
 namespace {

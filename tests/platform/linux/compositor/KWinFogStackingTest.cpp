@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "CompanionDesktopTest.h"
-#include "platform/linux/X11Connection.h"
 #include "platform/linux/compositor/CompanionStacking.h"
+#include "platform/linux/x11/X11Connection.h"
 #include "support/X11TestWindows.h"
 
 namespace olvane::platform::os {

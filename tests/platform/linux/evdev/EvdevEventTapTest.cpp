@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/FileDescriptor.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/EvdevEventTap.h"
+#include "platform/linux/evdev/EvdevEventTap.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "support/ChildProcess.h"
 #include "support/FakeInputDevices.h"

@@ -1,7 +1,7 @@
 // A pointer device's events gathered into frames.
 #include <gtest/gtest.h>
 
-#include "platform/linux/EvdevFrameReader.h"
+#include "platform/linux/evdev/EvdevFrameReader.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/FileIO.h"
-#include "platform/linux/FreedesktopTrash.h"
+#include "platform/linux/freedesktop/FreedesktopTrash.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "support/TempHome.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/LogindSessionEvents.h"
+#include "platform/linux/freedesktop/LogindSessionEvents.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 #include "support/ChildProcess.h"
 
 namespace olvane::platform::os {
@@ -23,7 +23,8 @@ TEST(LogindSessionEventsTest, WakeUnlockAndSessionSwitches) {
     }
     address.pop_back();
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
-    test::ChildProcess logind(test::builtExecutable("tests/platform/olvane-login1-stand-in"));
+    test::ChildProcess logind(
+        test::builtExecutable("tests/platform/linux/freedesktop/olvane-login1-stand-in"));
     ASSERT_EQ(logind.readStdout(6, 10s), "ready\n");
 
     EpollRunLoop loop;

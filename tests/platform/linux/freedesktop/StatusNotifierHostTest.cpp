@@ -4,10 +4,10 @@
 
 #include <csignal>
 
-#include "platform/linux/AsyncBus.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/StatusNotifierHost.h"
-#include "platform/linux/StatusNotifierItem.h"
+#include "platform/linux/freedesktop/AsyncBus.h"
+#include "platform/linux/freedesktop/StatusNotifierHost.h"
+#include "platform/linux/freedesktop/StatusNotifierItem.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 #include "support/DesktopStandIn.h"
 #include "support/PrivateSessionBus.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileIO.h"
-#include "platform/linux/SystemctlServiceManager.h"
+#include "platform/linux/freedesktop/SystemctlServiceManager.h"
 #include "support/TempHome.h"
 
 namespace olvane::platform::os {

@@ -1,7 +1,7 @@
 // The uninstall's edit of the extensions a GNOME user enabled, on a keyfile in a temporary HOME.
 #include <gtest/gtest.h>
 
-#include "platform/linux/GnomeExtensionList.h"
+#include "platform/linux/gnome/GnomeExtensionList.h"
 #include "support/KeyfileSettings.h"
 #include "support/TempHome.h"
 

@@ -13,8 +13,8 @@
 
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
-#include "platform/linux/GnomeZoomSwitch.h"
-#include "platform/linux/InotifyFileWatcher.h"
+#include "platform/linux/gnome/GnomeZoomSwitch.h"
+#include "platform/linux/kernel/InotifyFileWatcher.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "support/ChildProcess.h"
 #include "support/KeyfileSettings.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux/KConfigText.h"
+#include "platform/linux/kde/KConfigText.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "platform/FileIO.h"
-#include "platform/linux/KConfigText.h"
-#include "platform/linux/KWinColourFilterGiveBack.h"
+#include "platform/linux/kde/KConfigText.h"
+#include "platform/linux/kde/KWinColourFilterGiveBack.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "support/DesktopStandIn.h"
 #include "support/PrivateSessionBus.h"

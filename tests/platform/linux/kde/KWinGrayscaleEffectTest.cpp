@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileIO.h"
-#include "platform/linux/KWinGrayscaleEffect.h"
+#include "platform/linux/kde/KWinGrayscaleEffect.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "support/DesktopStandIn.h"
 #include "support/PrivateSessionBus.h"

@@ -6,8 +6,8 @@
 // saturation: there only the effect's loading is checked.
 #include <gtest/gtest.h>
 
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/KWinGrayscaleEffect.h"
+#include "platform/linux/kde/KWinGrayscaleEffect.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 #include "support/WaylandDesktop.h"
 
 namespace olvane::platform::os {

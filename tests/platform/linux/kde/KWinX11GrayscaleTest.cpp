@@ -5,8 +5,8 @@
 // in colour once it is unloaded.
 #include <gtest/gtest.h>
 
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/KWinGrayscaleEffect.h"
+#include "platform/linux/kde/KWinGrayscaleEffect.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScreenPictures.h"
 #include "support/TempHome.h"

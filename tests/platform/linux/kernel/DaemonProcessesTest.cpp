@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "platform/FileIO.h"
-#include "platform/linux/DaemonProcesses.h"
-#include "platform/linux/EpollRunLoop.h"
+#include "platform/linux/kernel/DaemonProcesses.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 
 namespace olvane::platform::os {
 namespace {

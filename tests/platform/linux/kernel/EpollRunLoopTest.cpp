@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/EpollRunLoop.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/Json.h"
-#include "platform/linux/FileKeyValueStore.h"
+#include "platform/linux/kernel/FileKeyValueStore.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "support/TempHome.h"
 

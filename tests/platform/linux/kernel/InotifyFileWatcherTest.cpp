@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/FileIO.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/InotifyFileWatcher.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/kernel/InotifyFileWatcher.h"
 #include "support/TempHome.h"
 
 namespace olvane::platform::os {

@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/PidfdProcessWatcher.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/kernel/PidfdProcessWatcher.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "platform/FileIO.h"
-#include "platform/linux/ProcessInfo.h"
+#include "platform/linux/kernel/ProcessInfo.h"
 #include "support/TempHome.h"
 
 namespace olvane::platform::os {
@@ -47,7 +47,7 @@ TEST(ProcessInfoTest, OwnProcess) {
     const auto now = static_cast<double>(std::time(nullptr));
     EXPECT_LE(*launched, now + 1);
     EXPECT_GT(*launched, now - 3600);
-    EXPECT_EQ(proc.executableName(::getpid()), "olvane_x11_tests");
+    EXPECT_EQ(proc.executableName(::getpid()), "olvane_kernel_tests");
 }
 
 }  // namespace

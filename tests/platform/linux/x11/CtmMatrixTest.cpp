@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux/CtmMatrix.h"
+#include "platform/linux/x11/CtmMatrix.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/linux/RandrCtmDevice.h"
+#include "platform/linux/x11/RandrCtmDevice.h"
 #include "support/CtmOutputs.h"
 #include "support/XServer.h"
 

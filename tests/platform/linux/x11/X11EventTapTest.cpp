@@ -5,9 +5,9 @@
 #include <xcb/xtest.h>
 
 #include "friction/TurtleEffectService.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/X11EventTap.h"
-#include "platform/linux/X11KeyEventSource.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/x11/X11EventTap.h"
+#include "platform/linux/x11/X11KeyEventSource.h"
 #include "support/TurtleOverTap.h"
 #include "support/X11TestWindows.h"
 #include "support/XServer.h"

@@ -6,9 +6,9 @@
 #include <xcb/xtest.h>
 
 #include "grayscale/HotkeyManager.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/X11KeyEventSource.h"
-#include "platform/linux/XcbXkb.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/x11/X11KeyEventSource.h"
+#include "platform/linux/x11/XcbXkb.h"
 #include "platform/sim/SimAccessibilityTrust.h"
 #include "support/UnreadSocketBytes.h"
 #include "support/X11TestWindows.h"

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11OverlayStacking.h"
-#include "platform/linux/X11OverlayWindows.h"
-#include "platform/linux/X11Properties.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11OverlayStacking.h"
+#include "platform/linux/x11/X11OverlayWindows.h"
+#include "platform/linux/x11/X11Properties.h"
 #include "support/X11TestWindows.h"
 #include "support/XServer.h"
 

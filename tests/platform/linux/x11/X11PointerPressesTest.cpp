@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/X11PointerPresses.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/x11/X11PointerPresses.h"
 #include "support/UnreadSocketBytes.h"
 #include "support/X11TestWindows.h"
 #include "support/XServer.h"

@@ -3,9 +3,9 @@
 
 #include <future>
 
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/ReplayedPointerPosition.h"
-#include "platform/linux/X11Pointer.h"
+#include "platform/linux/evdev/ReplayedPointerPosition.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/x11/X11Pointer.h"
 #include "support/X11TestWindows.h"
 #include "support/XServer.h"
 

@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "platform/FileIO.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/PidfdProcessWatcher.h"
-#include "platform/linux/X11WindowServer.h"
-#include "platform/linux/X11Workspace.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/kernel/PidfdProcessWatcher.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11WindowServer.h"
+#include "platform/linux/x11/X11Workspace.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/X11TestWindows.h"

@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/XcbXkb.h"
-#include "platform/linux/XkbKeyboardLayout.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/x11/XcbXkb.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 #include "support/UnreadSocketBytes.h"
 #include "support/X11TestWindows.h"
 #include "support/XServer.h"

@@ -26,13 +26,13 @@
 
 #include "ProcessFigures.h"
 #include "platform/FileIO.h"
-#include "platform/linux/AsyncBus.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/PidfdProcessWatcher.h"
 #include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionWindows.h"
 #include "platform/linux/compositor/CompanionWorkspace.h"
 #include "platform/linux/compositor/KWinCompanionScript.h"
+#include "platform/linux/freedesktop/AsyncBus.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/kernel/PidfdProcessWatcher.h"
 #include "support/WaylandDesktop.h"
 
 namespace {

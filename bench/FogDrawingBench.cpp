@@ -16,7 +16,7 @@
 
 #include "friction/FogEffectService.h"
 #include "platform/LoopFrameClock.h"
-#include "platform/linux/SystemClock.h"
+#include "platform/linux/kernel/SystemClock.h"
 #include "ui/effects/FogRenderer.h"
 #include "ui/effects/QtFogWindows.h"
 #include "ui/foundation/QtRunLoop.h"

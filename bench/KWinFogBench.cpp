@@ -22,12 +22,12 @@
 #include "model/UserSettings.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/FileKeyValueStore.h"
-#include "platform/linux/PidfdProcessWatcher.h"
-#include "platform/linux/SystemClock.h"
 #include "platform/linux/compositor/CompanionWorkspace.h"
 #include "platform/linux/compositor/KWinCompanionScript.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/kernel/FileKeyValueStore.h"
+#include "platform/linux/kernel/PidfdProcessWatcher.h"
+#include "platform/linux/kernel/SystemClock.h"
 #include "support/WaylandDesktop.h"
 
 namespace {

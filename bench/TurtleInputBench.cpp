@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "BenchChild.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/EvdevEventTap.h"
-#include "platform/linux/X11EventTap.h"
+#include "platform/linux/evdev/EvdevEventTap.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/x11/X11EventTap.h"
 #include "support/TurtleOverTap.h"
 
 namespace {

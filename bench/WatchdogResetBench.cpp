@@ -32,9 +32,9 @@
 #include "BenchChild.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/InotifyFileWatcher.h"
-#include "platform/linux/RandrCtmDevice.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/kernel/InotifyFileWatcher.h"
+#include "platform/linux/x11/RandrCtmDevice.h"
 #include "platform/sim/SimulatedDisplayDevice.h"
 #include "support/CtmOutputs.h"
 

@@ -8,7 +8,7 @@
 #include "grayscale/GrayscaleBackend.h"
 #include "grayscale/GrayscaleFilterService.h"
 #include "model/Logger.h"
-#include "platform/linux/GnomeExtensionList.h"
+#include "platform/linux/gnome/GnomeExtensionList.h"
 
 namespace olvane {
 

@@ -10,9 +10,9 @@
 #include "app/GnomeExtensionAdvice.h"
 #include "model/Logger.h"
 #include "platform/FileIO.h"
-#include "platform/linux/DesktopNotification.h"
-#include "platform/linux/KConfigText.h"
-#include "platform/linux/SessionType.h"
+#include "platform/linux/freedesktop/DesktopNotification.h"
+#include "platform/linux/kde/KConfigText.h"
+#include "platform/linux/kernel/SessionType.h"
 
 namespace olvane {
 namespace {

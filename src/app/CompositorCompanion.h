@@ -10,7 +10,6 @@
 #include "platform/RunLoop.h"
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
-#include "platform/linux/AsyncBus.h"
 #include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionOverview.h"
 #include "platform/linux/compositor/CompanionPointer.h"
@@ -22,6 +21,7 @@
 #include "platform/linux/compositor/CompanionWorkspace.h"
 #include "platform/linux/compositor/GnomeShellExtension.h"
 #include "platform/linux/compositor/KWinCompanionScript.h"
+#include "platform/linux/freedesktop/AsyncBus.h"
 
 namespace olvane {
 

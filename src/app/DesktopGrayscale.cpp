@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "platform/RunningProgram.h"
-#include "platform/linux/DesktopNotification.h"
-#include "platform/linux/GSettingsKeys.h"
-#include "platform/linux/GnomeZoomSwitch.h"
-#include "platform/linux/KWinGrayscaleEffect.h"
-#include "platform/linux/SessionBus.h"
+#include "platform/linux/freedesktop/DesktopNotification.h"
+#include "platform/linux/freedesktop/SessionBus.h"
+#include "platform/linux/gnome/GSettingsKeys.h"
+#include "platform/linux/gnome/GnomeZoomSwitch.h"
+#include "platform/linux/kde/KWinGrayscaleEffect.h"
 
 namespace olvane {
 namespace {

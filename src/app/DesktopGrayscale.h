@@ -11,7 +11,7 @@
 #include "platform/GrayscaleSwitch.h"
 #include "platform/Paths.h"
 #include "platform/RunLoop.h"
-#include "platform/linux/KWinVersion.h"
+#include "platform/linux/kde/KWinVersion.h"
 #include "platform/sim/SimGrayscaleSwitch.h"
 
 namespace olvane {

@@ -1,8 +1,8 @@
 #include "app/PointerInputChoice.h"
 
 #include "model/Logger.h"
-#include "platform/linux/DesktopNotification.h"
-#include "platform/linux/SessionType.h"
+#include "platform/linux/freedesktop/DesktopNotification.h"
+#include "platform/linux/kernel/SessionType.h"
 
 namespace olvane {
 namespace {

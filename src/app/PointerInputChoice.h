@@ -6,9 +6,9 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/EventTap.h"
 #include "platform/RunLoop.h"
-#include "platform/linux/EvdevEventTap.h"
-#include "platform/linux/InputAccessTrust.h"
-#include "platform/linux/X11EventTap.h"
+#include "platform/linux/evdev/EvdevEventTap.h"
+#include "platform/linux/evdev/InputAccessTrust.h"
+#include "platform/linux/x11/X11EventTap.h"
 #include "platform/sim/SimAccessibilityTrust.h"
 #include "platform/sim/SimEventTap.h"
 

@@ -12,10 +12,10 @@
 #include "host/Host.h"
 #include "host/ReaderThread.h"
 #include "platform/Paths.h"
-#include "platform/linux/DiskFileSystem.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/InotifyFileWatcher.h"
-#include "platform/linux/SystemClock.h"
+#include "platform/linux/kernel/DiskFileSystem.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/kernel/InotifyFileWatcher.h"
+#include "platform/linux/kernel/SystemClock.h"
 
 int main() {
     using namespace olvane;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ProgramSearch.h"
-#include "platform/linux/DaemonStart.h"
+#include "platform/linux/kernel/DaemonStart.h"
 #include "safari-extension/DesktopEntry.h"
 
 namespace olvane::safari {

@@ -3,9 +3,9 @@
 
 #include "model/Logger.h"
 #include "platform/Paths.h"
-#include "platform/linux/DiskFileSystem.h"
-#include "platform/linux/ProgramLogSinks.h"
-#include "platform/linux/SystemClock.h"
+#include "platform/linux/kernel/DiskFileSystem.h"
+#include "platform/linux/kernel/ProgramLogSinks.h"
+#include "platform/linux/kernel/SystemClock.h"
 #include "safari-extension/DesktopEntryOpener.h"
 #include "safari-extension/PageMessagePipe.h"
 #include "safari-extension/SafariExtensionHandler.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/ProcessWatcher.h"
-#include "platform/linux/RandrCtmDevice.h"
+#include "platform/linux/x11/RandrCtmDevice.h"
 
 namespace olvane {
 

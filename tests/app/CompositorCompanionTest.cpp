@@ -3,8 +3,8 @@
 
 #include "app/CompositorCompanion.h"
 #include "app/GnomeExtensionAdvice.h"
-#include "platform/linux/EpollRunLoop.h"
-#include "platform/linux/PidfdProcessWatcher.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
+#include "platform/linux/kernel/PidfdProcessWatcher.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "support/WaylandDesktop.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/LoginItemManager.h"
 #include "platform/FileIO.h"
-#include "platform/linux/XdgAutostartLoginItems.h"
+#include "platform/linux/freedesktop/XdgAutostartLoginItems.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "platform/sim/MemoryKeyValueStore.h"

@@ -21,7 +21,7 @@
 #include "platform/FileIO.h"
 #include "platform/Json.h"
 #include "platform/ProgramSearch.h"
-#include "platform/linux/SystemClock.h"
+#include "platform/linux/kernel/SystemClock.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "platform/sim/MemoryKeyValueStore.h"
 #include "platform/sim/ScriptedSystemEvents.h"

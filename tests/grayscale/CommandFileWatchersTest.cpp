@@ -4,7 +4,7 @@
 
 #include "grayscale/CommandFileWatchers.h"
 #include "platform/FileIO.h"
-#include "platform/linux/InotifyFileWatcher.h"
+#include "platform/linux/kernel/InotifyFileWatcher.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "platform/sim/SimFileWatcher.h"

@@ -7,7 +7,7 @@
 #include "host/Host.h"
 #include "model/exchange/ExchangeFiles.h"
 #include "platform/FileIO.h"
-#include "platform/linux/DiskFileSystem.h"
+#include "platform/linux/kernel/DiskFileSystem.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "platform/sim/SimFileWatcher.h"
 #include "support/TempHome.h"

@@ -4,7 +4,7 @@
 
 #include "host/RulesFile.h"
 #include "platform/FileIO.h"
-#include "platform/linux/DiskFileSystem.h"
+#include "platform/linux/kernel/DiskFileSystem.h"
 #include "support/TempHome.h"
 
 namespace olvane::host {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "model/Logger.h"
-#include "platform/linux/StderrLogSink.h"
+#include "platform/linux/kernel/StderrLogSink.h"
 #include "platform/sim/CaptureLogSink.h"
 
 namespace olvane {

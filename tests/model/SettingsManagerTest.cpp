@@ -3,7 +3,7 @@
 #include "model/SettingsManager.h"
 #include "platform/Base64.h"
 #include "platform/FileIO.h"
-#include "platform/linux/FileKeyValueStore.h"
+#include "platform/linux/kernel/FileKeyValueStore.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "platform/sim/MemoryKeyValueStore.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/LoopStallGuard.h"
-#include "platform/linux/EpollRunLoop.h"
+#include "platform/linux/kernel/EpollRunLoop.h"
 
 namespace olvane::platform {
 namespace {

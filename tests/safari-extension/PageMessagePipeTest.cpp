@@ -5,7 +5,7 @@
 
 #include "model/exchange/ExchangeFiles.h"
 #include "model/exchange/FrameCodec.h"
-#include "platform/linux/DiskFileSystem.h"
+#include "platform/linux/kernel/DiskFileSystem.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "safari-extension/PageMessagePipe.h"

@@ -5,7 +5,7 @@
 
 #include "model/exchange/ExchangeFiles.h"
 #include "platform/FileIO.h"
-#include "platform/linux/DiskFileSystem.h"
+#include "platform/linux/kernel/DiskFileSystem.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "safari-extension/SafariExtensionHandler.h"
 #include "support/TempHome.h"

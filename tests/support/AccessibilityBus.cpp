@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/linux/BusCall.h"
+#include "platform/linux/freedesktop/BusCall.h"
 
 namespace olvane::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11Randr.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11Randr.h"
 
 namespace olvane::test {
 

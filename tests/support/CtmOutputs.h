@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/CtmMatrix.h"
+#include "platform/linux/x11/CtmMatrix.h"
 
 namespace olvane::test {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/FileIO.h"
-#include "platform/linux/KConfigText.h"
+#include "platform/linux/kde/KConfigText.h"
 
 namespace olvane::test {
 

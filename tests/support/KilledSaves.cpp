@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "model/SettingsManager.h"
-#include "platform/linux/FileKeyValueStore.h"
-#include "platform/linux/SystemClock.h"
+#include "platform/linux/kernel/FileKeyValueStore.h"
+#include "platform/linux/kernel/SystemClock.h"
 
 namespace olvane::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 #include "support/ChildProcess.h"
 
 namespace olvane::test {

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "platform/FileIO.h"
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11Properties.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11Properties.h"
 
 namespace olvane::test {
 namespace {

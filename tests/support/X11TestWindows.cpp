@@ -2,7 +2,7 @@
 
 #include <xcb/xtest.h>
 
-#include "platform/linux/X11Properties.h"
+#include "platform/linux/x11/X11Properties.h"
 
 namespace olvane::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Geometry.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace olvane::test {
 

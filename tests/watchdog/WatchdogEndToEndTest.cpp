@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "platform/FileIO.h"
-#include "platform/linux/CtmMatrix.h"
-#include "platform/linux/KConfigText.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/kde/KConfigText.h"
+#include "platform/linux/x11/CtmMatrix.h"
+#include "platform/linux/x11/X11Connection.h"
 #include "platform/sim/SimulatedDisplayFile.h"
 #include "support/ChildProcess.h"
 #include "support/CtmOutputs.h"

@@ -6,12 +6,12 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/SessionType.h"
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11OverlayClickFocus.h"
-#include "platform/linux/X11OverlayStacking.h"
-#include "platform/linux/X11OverlayWindows.h"
+#include "platform/linux/kernel/SessionType.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11OverlayClickFocus.h"
+#include "platform/linux/x11/X11OverlayStacking.h"
+#include "platform/linux/x11/X11OverlayWindows.h"
 
 namespace olvane::ui {
 

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "platform/linux/Ewmh.h"
+#include "platform/linux/x11/Ewmh.h"
 
 namespace olvane::ui {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/foundation/SpacingDebugManager.h"
 
-#include "platform/linux/SystemClock.h"
+#include "platform/linux/kernel/SystemClock.h"
 
 namespace olvane::ui {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/AppState.h"
 #include "platform/RunLoop.h"
-#include "platform/linux/NoSafariApplication.h"
+#include "platform/linux/kernel/NoSafariApplication.h"
 #include "platform/sim/SimKeyboardLayout.h"
 #include "ui/foundation/PageFactory.h"
 #include "ui/foundation/PageFrames.h"

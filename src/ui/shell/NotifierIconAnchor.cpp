@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/SessionType.h"
+#include "platform/linux/kernel/SessionType.h"
+#include "platform/linux/x11/Ewmh.h"
 #include "ui/effects/QtDevicePixels.h"
 #include "ui/foundation/ScreenWorkArea.h"
 #include "ui/shell/StatusIconAnchor.h"

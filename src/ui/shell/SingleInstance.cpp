@@ -11,7 +11,7 @@
 
 #include "model/Logger.h"
 #include "platform/Paths.h"
-#include "platform/linux/UnixSocketAddress.h"
+#include "platform/linux/kernel/UnixSocketAddress.h"
 
 namespace olvane::ui {
 namespace {

@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11ServerTime.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11ServerTime.h"
 
 namespace olvane::ui {
 

@@ -20,11 +20,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11OverlayWindows.h"
 #include "platform/linux/compositor/CompanionStacking.h"
 #include "platform/linux/compositor/KWinCompanionScript.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11OverlayWindows.h"
 #include "support/WaylandDesktop.h"
 #include "ui/effects/X11EffectWindowsFixture.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "friction/DelayPanelState.h"
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11Randr.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11Randr.h"
 #include "support/X11TestWindows.h"
 #include "ui/effects/DelayAccessOverlayView.h"
 #include "ui/effects/DelayButton.h"

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11OverlayWindows.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11OverlayWindows.h"
 #include "support/X11TestWindows.h"
 #include "ui/foundation/FontLibrary.h"
 

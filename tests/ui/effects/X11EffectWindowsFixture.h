@@ -11,7 +11,7 @@
 #include "friction/FogEffectState.h"
 #include "platform/Geometry.h"
 #include "platform/OverlayWindow.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 #include "support/XServer.h"
 #include "ui/UiTestSupport.h"
 #include "ui/effects/QtFogWindows.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "friction/FogEffectState.h"
-#include "platform/linux/Ewmh.h"
+#include "platform/linux/x11/Ewmh.h"
 #include "support/X11TestWindows.h"
 #include "ui/effects/QtFogWindows.h"
 #include "ui/effects/X11EffectWindowsFixture.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/Ewmh.h"
-#include "platform/linux/X11Properties.h"
+#include "platform/linux/x11/Ewmh.h"
+#include "platform/linux/x11/X11Properties.h"
 #include "support/X11TestWindows.h"
 #include "ui/effects/X11EffectWindowsFixture.h"
 

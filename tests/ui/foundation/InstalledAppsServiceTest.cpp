@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/WindowClassApplications.h"
-#include "platform/linux/WindowApplications.h"
+#include "platform/linux/kernel/WindowApplications.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "support/TempHome.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/BackgroundQueue.h"
-#include "platform/linux/NoSafariApplication.h"
+#include "platform/linux/kernel/NoSafariApplication.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "support/TempHome.h"
 #include "ui/foundation/FixtureCatalogue.h"

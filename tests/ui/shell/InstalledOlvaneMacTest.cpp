@@ -17,7 +17,7 @@
 #include "platform/FileIO.h"
 #include "platform/Json.h"
 #include "platform/ProgramSearch.h"
-#include "platform/linux/XdgAutostartLoginItems.h"
+#include "platform/linux/freedesktop/XdgAutostartLoginItems.h"
 #include "safari-extension/DesktopEntry.h"
 #include "support/AccessibilityBus.h"
 #include "support/ChildProcess.h"

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "model/SettingsManager.h"
-#include "platform/linux/FileKeyValueStore.h"
-#include "platform/linux/SystemClock.h"
+#include "platform/linux/kernel/FileKeyValueStore.h"
+#include "platform/linux/kernel/SystemClock.h"
 #include "support/ChildProcess.h"
 #include "support/WaylandDesktop.h"
 

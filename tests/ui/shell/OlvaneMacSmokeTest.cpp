@@ -17,8 +17,8 @@
 
 #include "platform/FileIO.h"
 #include "platform/Json.h"
-#include "platform/linux/CtmMatrix.h"
-#include "platform/linux/GnomeZoomSwitch.h"
+#include "platform/linux/gnome/GnomeZoomSwitch.h"
+#include "platform/linux/x11/CtmMatrix.h"
 #include "support/ChildProcess.h"
 #include "support/CtmOutputs.h"
 #include "support/DesktopStandIn.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/AppState.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 #include "platform/sim/SimStatusIcon.h"
 #include "support/ChildProcess.h"
 #include "ui/UiTestSupport.h"

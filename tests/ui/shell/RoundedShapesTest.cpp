@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 #include "ui/UiTestSupport.h"
 #include "ui/foundation/PopoverPresenter.h"
 #include "ui/shell/ExtensionWarningPanelController.h"

@@ -9,7 +9,7 @@
 
 #include "browser/ExtensionAccompanimentCoordinator.h"
 #include "model/SettingsManager.h"
-#include "platform/linux/XEmbedSystemTray.h"
+#include "platform/linux/x11/XEmbedSystemTray.h"
 #include "platform/sim/CaptureLogSink.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "platform/sim/MemoryKeyValueStore.h"

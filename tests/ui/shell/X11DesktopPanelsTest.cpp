@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "friction/DelayPanelState.h"
-#include "platform/linux/Ewmh.h"
+#include "platform/linux/x11/Ewmh.h"
 #include "support/ChildProcess.h"
 #include "support/X11Desktop.h"
 #include "support/X11TestWindows.h"

@@ -12,9 +12,9 @@
 #include "platform/Handle.h"
 #include "platform/RunLoop.h"
 #include "platform/Signal.h"
-#include "platform/linux/AsyncBus.h"
 #include "platform/linux/compositor/CompanionReport.h"
 #include "platform/linux/compositor/CompanionSocket.h"
+#include "platform/linux/freedesktop/AsyncBus.h"
 
 struct sd_bus;
 struct sd_bus_message;

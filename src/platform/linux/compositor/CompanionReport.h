@@ -10,7 +10,7 @@
 
 #include "platform/ComposedText.h"
 #include "platform/Geometry.h"
-#include "platform/linux/WindowApplications.h"
+#include "platform/linux/kernel/WindowApplications.h"
 
 namespace olvane::platform::os {
 

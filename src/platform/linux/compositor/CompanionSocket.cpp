@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "platform/Paths.h"
-#include "platform/linux/UnixSocketAddress.h"
+#include "platform/linux/kernel/UnixSocketAddress.h"
 
 namespace olvane::platform::os {
 namespace {

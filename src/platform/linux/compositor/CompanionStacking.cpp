@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/Json.h"
-#include "platform/linux/KWinVersion.h"
+#include "platform/linux/kde/KWinVersion.h"
 
 namespace olvane::platform::os {
 namespace {

@@ -13,10 +13,10 @@
 #include "platform/RunningApplicationTable.h"
 #include "platform/Signal.h"
 #include "platform/Workspace.h"
-#include "platform/linux/ProcessInfo.h"
-#include "platform/linux/WindowApplications.h"
 #include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionWindows.h"
+#include "platform/linux/kernel/ProcessInfo.h"
+#include "platform/linux/kernel/WindowApplications.h"
 
 namespace olvane::platform::os {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
-#include "platform/linux/AsyncBus.h"
+#include "platform/linux/freedesktop/AsyncBus.h"
 
 namespace olvane::platform::os {
 

@@ -7,7 +7,7 @@
 #include "platform/ComposedText.h"
 #include "platform/Handle.h"
 #include "platform/Signal.h"
-#include "platform/linux/AsyncBus.h"
+#include "platform/linux/freedesktop/AsyncBus.h"
 
 namespace olvane::platform::os {
 

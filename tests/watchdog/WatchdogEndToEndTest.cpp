@@ -490,7 +490,7 @@ TEST(WatchdogEndToEndDesktopTest, AModuleUpgradedWhileTheAgentRunsIsNotTheOneItU
     fs::create_directories(installed);
     fs::copy_file(test::builtExecutable("src/watchdog/OlvaneWatchdog"),
                   installed / "OlvaneWatchdog");
-    fs::copy_file(test::builtExecutable("src/platform/olvane_gsettings.so"),
+    fs::copy_file(test::builtExecutable("src/platform/linux/gnome/olvane_gsettings.so"),
                   installed / "olvane_gsettings.so");
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     const std::optional<std::string> savedDesktop =

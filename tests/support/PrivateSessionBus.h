@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "support/ChildProcess.h"
+#include "support/BusDaemon.h"
 
 namespace olvane::test {
 
@@ -17,14 +16,13 @@ class PrivateSessionBus {
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
-    bool ready() const { return !address_.empty(); }
-    const std::string& address() const { return address_; }
+    bool ready() const { return bus_.ready(); }
+    const std::string& address() const { return bus_.address(); }
     // The daemon itself: SIGSTOP makes a bus that takes no connection on, as a hung one.
-    ChildProcess& daemon() { return *daemon_; }
+    ChildProcess& daemon() { return bus_.process(); }
 
   private:
-    std::unique_ptr<ChildProcess> daemon_;
-    std::string address_;
+    BusDaemon bus_;
     std::optional<std::string> previous_;
 };
 

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <stdexcept>
-#include <vector>
 
 namespace olvane::test {
 namespace {
@@ -15,14 +14,15 @@ const char* const kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "X
 
 }  // namespace
 
-TempHome::TempHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "olvane-home-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data())) {
+std::filesystem::path makeTemporaryFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
         throw std::runtime_error("mkdtemp failed");
     }
-    root_ = buffer.data();
+    return pattern;
+}
+
+TempHome::TempHome() : root_(makeTemporaryFolder("olvane-home")) {
     for (const char* name : kVariables) {
         const char* value = std::getenv(name);
         saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;

@@ -28,6 +28,9 @@ class TempHome {
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// A new empty folder `<temporary folder>/<prefix>-XXXXXX`, the caller's to remove.
+std::filesystem::path makeTemporaryFolder(const std::string& prefix);
+
 // The octal permission bits of `path`.
 unsigned permissionsOf(const std::filesystem::path& path);
 

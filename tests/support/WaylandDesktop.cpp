@@ -172,20 +172,12 @@ WaylandDesktop::WaylandDesktop(Options options) : options_(std::move(options)) {
     // mutter refuses to start Xwayland without a world-writable socket folder.
     fs::create_directories("/tmp/.X11-unix");
     ::chmod("/tmp/.X11-unix", 01777);
-    systemBus_ = std::make_unique<ChildProcess>(
-        "/usr/bin/dbus-daemon",
-        std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    std::string address;
-    while (address.empty() || address.back() != '\n') {
-        const auto byte = systemBus_->readStdout(1, kPatience);
-        if (byte.empty()) {
-            why_ = "pas de dbus-daemon";
-            return;
-        }
-        address += byte;
+    systemBus_ = std::make_unique<BusDaemon>();
+    if (!systemBus_->ready()) {
+        why_ = "pas de dbus-daemon";
+        return;
     }
-    address.pop_back();
-    setEnvironment("DBUS_SYSTEM_BUS_ADDRESS", address);
+    setEnvironment("DBUS_SYSTEM_BUS_ADDRESS", systemBus_->address());
     sessionBus_ = std::make_unique<PrivateSessionBus>();
     if (!sessionBus_->ready()) {
         why_ = "pas de bus de session";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "support/BusDaemon.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TempHome.h"
@@ -136,7 +137,7 @@ class WaylandDesktop {
 
     Options options_;
     TempHome home_;
-    std::unique_ptr<ChildProcess> systemBus_;
+    std::unique_ptr<BusDaemon> systemBus_;
     std::unique_ptr<PrivateSessionBus> sessionBus_;
     std::unique_ptr<ChildProcess> compositor_;
     std::unique_ptr<ChildProcess> fakeInput_;

@@ -172,22 +172,14 @@ X11Desktop::~X11Desktop() {
 }
 
 bool X11Desktop::startSystemBus() {
-    systemBus_ = std::make_unique<ChildProcess>(
-        "/usr/bin/dbus-daemon",
-        std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    std::string address;
-    while (address.empty() || address.back() != '\n') {
-        const auto byte = systemBus_->readStdout(1, kPatience);
-        if (byte.empty()) {
-            return false;
-        }
-        address += byte;
+    systemBus_ = std::make_unique<BusDaemon>();
+    if (!systemBus_->ready()) {
+        return false;
     }
-    address.pop_back();
     if (const char* saved = std::getenv("DBUS_SYSTEM_BUS_ADDRESS")) {
         savedSystemBus_ = saved;
     }
-    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", systemBus_->address().c_str(), 1);
     return true;
 }
 

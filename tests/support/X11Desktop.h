@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "support/BusDaemon.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TempHome.h"
@@ -63,7 +64,7 @@ class X11Desktop {
     TempHome home_;
     std::optional<XServer> server_;
     // A stand-in for the system bus, which Cinnamon's applets ask for (printers).
-    std::unique_ptr<ChildProcess> systemBus_;
+    std::unique_ptr<BusDaemon> systemBus_;
     std::optional<std::string> savedSystemBus_;
     std::unique_ptr<PrivateSessionBus> bus_;
     std::vector<std::unique_ptr<ChildProcess>> programs_;

@@ -5,6 +5,7 @@
 
 #include "platform/linux/freedesktop/LogindSessionEvents.h"
 #include "platform/linux/kernel/EpollRunLoop.h"
+#include "support/BusDaemon.h"
 #include "support/ChildProcess.h"
 
 namespace olvane::platform::os {
@@ -13,16 +14,9 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(LogindSessionEventsTest, WakeUnlockAndSessionSwitches) {
-    test::ChildProcess daemon("/usr/bin/dbus-daemon",
-                              {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    std::string address;
-    while (address.empty() || address.back() != '\n') {
-        const auto byte = daemon.readStdout(1, 10s);
-        ASSERT_FALSE(byte.empty()) << "no D-Bus daemon";
-        address += byte;
-    }
-    address.pop_back();
-    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+    test::BusDaemon bus;
+    ASSERT_TRUE(bus.ready()) << "no D-Bus daemon";
+    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().c_str(), 1);
     test::ChildProcess logind(
         test::builtExecutable("tests/platform/linux/freedesktop/olvane-login1-stand-in"));
     ASSERT_EQ(logind.readStdout(6, 10s), "ready\n");

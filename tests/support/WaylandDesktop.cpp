@@ -35,11 +35,6 @@ namespace fs = std::filesystem;
 constexpr const char* kOrphanless = "/usr/bin/setpriv";
 constexpr const char* kUnsafeHelper = "unsafe@olvane.test";
 
-std::optional<std::string> environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 std::string fileText(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -184,8 +179,7 @@ WaylandDesktop::WaylandDesktop(Options options) : options_(std::move(options)) {
         return;
     }
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"}) {
-        saved_.emplace_back(name, environment(name));
-        ::unsetenv(name);
+        environment_.unset(name);
     }
     setEnvironment("XDG_SESSION_TYPE", "wayland");
     waylandName_ = "wl-olvane-" + std::to_string(::getpid());
@@ -206,13 +200,7 @@ WaylandDesktop::~WaylandDesktop() {
     fakeInput_.reset();
     sessionBus_.reset();
     systemBus_.reset();
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-        if (it->second) {
-            ::setenv(it->first.c_str(), it->second->c_str(), 1);
-        } else {
-            ::unsetenv(it->first.c_str());
-        }
-    }
+    environment_.restore();
 }
 
 // mutter 50 leaves its Xwayland displays' locks behind when it is ended, and takes new numbers
@@ -236,8 +224,7 @@ void WaylandDesktop::removeStaleX11Locks() {
 }
 
 void WaylandDesktop::setEnvironment(const char* name, const std::string& value) {
-    saved_.emplace_back(name, environment(name));
-    ::setenv(name, value.c_str(), 1);
+    environment_.set(name, value);
 }
 
 bool WaylandDesktop::waitForLog(const std::string& text, std::chrono::seconds timeout) {

@@ -11,6 +11,7 @@
 #include "support/BusDaemon.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateSessionBus.h"
+#include "support/SavedEnvironment.h"
 #include "support/TempHome.h"
 
 namespace olvane::test {
@@ -146,7 +147,7 @@ class WaylandDesktop {
     std::optional<bool> takesScreenshots_;
     std::filesystem::path log_;
     std::string waylandName_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    SavedEnvironment environment_;
     bool ready_ = false;
     std::string why_;
 };

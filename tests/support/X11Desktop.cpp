@@ -128,10 +128,9 @@ std::vector<std::string> X11Desktop::missingPrograms(Kind kind) {
 }
 
 X11Desktop::X11Desktop(Kind kind, const std::string& screen) : kind_(kind) {
-    if (const char* desktop = std::getenv("XDG_CURRENT_DESKTOP")) {
-        savedDesktop_ = desktop;
-    }
-    ::setenv("XDG_CURRENT_DESKTOP", desktopName(kind), 1);
+    environment_.set("XDG_CURRENT_DESKTOP", desktopName(kind));
+    // As a display manager starts an X11 session: Cinnamon 6 refuses to start without it.
+    environment_.set("XDG_SESSION_TYPE", "x11");
     server_.emplace(XServer::Options{.screen = screen});
     if (!server_->ready()) {
         why_ = "Xvfb indisponible";
@@ -158,17 +157,8 @@ X11Desktop::~X11Desktop() {
     sd_bus_flush_close_unref(monitor_);
     bus_.reset();
     systemBus_.reset();
-    if (savedSystemBus_) {
-        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", savedSystemBus_->c_str(), 1);
-    } else {
-        ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    }
     server_.reset();
-    if (savedDesktop_) {
-        ::setenv("XDG_CURRENT_DESKTOP", savedDesktop_->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_CURRENT_DESKTOP");
-    }
+    environment_.restore();
 }
 
 bool X11Desktop::startSystemBus() {
@@ -176,10 +166,7 @@ bool X11Desktop::startSystemBus() {
     if (!systemBus_->ready()) {
         return false;
     }
-    if (const char* saved = std::getenv("DBUS_SYSTEM_BUS_ADDRESS")) {
-        savedSystemBus_ = saved;
-    }
-    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", systemBus_->address().c_str(), 1);
+    environment_.set("DBUS_SYSTEM_BUS_ADDRESS", systemBus_->address());
     return true;
 }
 

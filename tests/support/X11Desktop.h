@@ -9,6 +9,7 @@
 #include "support/BusDaemon.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateSessionBus.h"
+#include "support/SavedEnvironment.h"
 #include "support/TempHome.h"
 #include "support/XServer.h"
 
@@ -60,12 +61,11 @@ class X11Desktop {
     bool monitorActivations();
 
     Kind kind_;
-    std::optional<std::string> savedDesktop_;
+    SavedEnvironment environment_;
     TempHome home_;
     std::optional<XServer> server_;
     // A stand-in for the system bus, which Cinnamon's applets ask for (printers).
     std::unique_ptr<BusDaemon> systemBus_;
-    std::optional<std::string> savedSystemBus_;
     std::unique_ptr<PrivateSessionBus> bus_;
     std::vector<std::unique_ptr<ChildProcess>> programs_;
     // A monitor of the session bus, for the Activate calls.

@@ -38,11 +38,16 @@ using platform::Rect;
 
 test::X11Desktop* desktop = nullptr;
 std::string unavailable;
+// Installed and yet not started: a fault to see, not a desktop to go without.
+bool failedToStart = false;
 
 class X11DesktopTest : public X11EffectWindowsTest {
   protected:
     void SetUp() override {
         if (!desktop) {
+            if (failedToStart) {
+                FAIL() << unavailable;
+            }
             GTEST_SKIP() << unavailable;
         }
         X11EffectWindowsTest::SetUp();
@@ -368,6 +373,7 @@ int main(int argc, char** argv) {
             olvane::ui::desktop = &*started;
         } else {
             olvane::ui::unavailable = name + " ne démarre pas : " + started->why();
+            olvane::ui::failedToStart = true;
         }
     }
     ::setenv("QT_QPA_PLATFORM", olvane::ui::desktop ? "xcb" : "offscreen", 1);

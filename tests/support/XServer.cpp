@@ -39,6 +39,12 @@ void restore(const char* name, const std::optional<std::string>& value) {
 }
 
 // Whether the root window of `display` carries `property`, asked again until `timeout`.
+const char* programOf(XServer::WindowManager manager) {
+    return manager == XServer::WindowManager::mutter ? "/usr/bin/mutter"
+           : manager == XServer::WindowManager::kwin ? "/usr/bin/kwin_x11"
+                                                     : "/usr/bin/openbox";
+}
+
 bool waitForRootProperty(const std::string& display, const char* property,
                          std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -297,10 +303,20 @@ bool XServer::setDpi(int dpi) {
     return true;
 }
 
+bool XServer::managesX11(WindowManager manager) {
+    const char* program = programOf(manager);
+    if (!std::filesystem::exists(program)) {
+        return false;
+    }
+    if (manager != WindowManager::mutter) {
+        return true;
+    }
+    ChildProcess help(program, {"--help"});
+    return help.readStdoutToEnd(kPatience).find("--x11") != std::string::npos;
+}
+
 bool XServer::startWindowManager(WindowManager manager, bool inSession) {
-    const char* program = manager == WindowManager::mutter ? "/usr/bin/mutter"
-                          : manager == WindowManager::kwin ? "/usr/bin/kwin_x11"
-                                                           : "/usr/bin/openbox";
+    const char* program = programOf(manager);
     if (!std::filesystem::exists(program)) {
         return false;
     }

@@ -19,6 +19,8 @@ namespace olvane::test {
 class XServer {
   public:
     enum class WindowManager { openbox, mutter, kwin };
+    // Whether this system's `manager` can manage an X server: mutter cannot since GNOME 50.
+    static bool managesX11(WindowManager manager);
     struct Options {
         bool windowManager = false;
         WindowManager manager = WindowManager::openbox;

@@ -25,6 +25,7 @@ namespace os = platform::os;
 
 test::XServer* server = nullptr;
 test::XServer::WindowManager windowManager = test::XServer::WindowManager::openbox;
+std::string whyNoWindowManager;
 
 void startWithoutStrictStrings(char** argv) {
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -53,6 +54,12 @@ int runOnX11(int argc, char** argv, test::XServer::Options options) {
                              std::to_string(800 * options.dpi / 96) + "x24";
         }
     }
+    if (options.windowManager && !test::XServer::managesX11(options.manager)) {
+        whyNoWindowManager = "ce gestionnaire de fenêtres ne gère pas de serveur X11 ici";
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        QApplication app(argc, argv);
+        return RUN_ALL_TESTS();
+    }
     // The X server, its window manager and compositor come before Qt connects to them.
     test::XServer display(options);
     server = &display;
@@ -68,6 +75,9 @@ int runOnX11(int argc, char** argv, test::XServer::Options options) {
 }
 
 void X11EffectWindowsTest::SetUp() {
+    if (!whyNoWindowManager.empty()) {
+        GTEST_SKIP() << whyNoWindowManager;
+    }
     x_ = os::X11Connection::open();
     ASSERT_TRUE(x_);
     effects_ = X11EffectWindows::create(loop_);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "friction/FogEffectState.h"
 #include "platform/Geometry.h"
@@ -24,6 +25,8 @@ namespace olvane::ui {
 // The server of the whole run and its window manager, started by runOnX11().
 extern test::XServer* server;
 extern test::XServer::WindowManager windowManager;
+// Why the tests are skipped, where their window manager cannot run on this system.
+extern std::string whyNoWindowManager;
 
 // Qt's keyboard library hands strndup() names that are not NUL-terminated, which strndup
 // allows; the sanitizer's strict string check, read when the process starts, would stop the

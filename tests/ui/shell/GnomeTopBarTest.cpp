@@ -182,6 +182,9 @@ TEST_F(GnomeTopBarTest, OneClickOpensThePopoverUnderTheIconTheNextClosesItAndIts
     // A click on a native window closes it, and still gives that window the focus.
     test::NativeWindow writer("so.olvane.test.Writer", "Writer", "400x300");
     ASSERT_TRUE(writer.ready());
+    // A window that takes the keyboard closes the popover: the new one first gets it.
+    ASSERT_TRUE(writer.waitForFocus(true));
+    // Where the Shell placed it: before, its frame is at the work area's corner.
     std::optional<Rect> writerFrame;
     ASSERT_TRUE(eventually([&] {
         writerFrame = rectOf(desktop_->shellEval(
@@ -189,8 +192,6 @@ TEST_F(GnomeTopBarTest, OneClickOpensThePopoverUnderTheIconTheNextClosesItAndIts
             ".get_frame_rect(); [r.x, r.y, r.width, r.height].join()"));
         return writerFrame && writerFrame->height >= 300;
     }));
-    // A window that takes the keyboard closes the popover: the new one first gets it.
-    ASSERT_TRUE(writer.waitForFocus(true));
     ASSERT_TRUE(clickOn(*icon));
     std::optional<Rect> shown;
     ASSERT_TRUE(eventually([&] { return (shown = popover()).has_value(); }));

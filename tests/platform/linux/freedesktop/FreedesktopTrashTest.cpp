@@ -168,8 +168,11 @@ TEST(FreedesktopTrash, WhatThisUserMayNotMoveStaysAndLeavesNoCopyInTheTrash) {
         fs::permissions(folder, perms);
     }
     fs::permissions(scratch, fs::perms::owner_all);
+    // Another user's folders for root; for a plain user, a folder it may not write to.
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(scratch.c_str(), kOtherUser, kOtherUser), 0);
+    } else {
+        fs::permissions(system / "lib", fs::perms::owner_write, fs::perm_options::remove);
     }
     const auto trashFolder = scratch / "Trash";
 
@@ -181,6 +184,7 @@ TEST(FreedesktopTrash, WhatThisUserMayNotMoveStaysAndLeavesNoCopyInTheTrash) {
                !existsAtPath(trashFolder / "info" / "OlvaneMac.trashinfo");
     }));
     EXPECT_EQ(readWholeFile(installed / "OlvaneMac"), "binaire");
+    fs::permissions(system / "lib", fs::perms::owner_write, fs::perm_options::add);
     fs::remove_all(system);
     fs::remove_all(scratch);
 }

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include "support/ScreenPictures.h"
+#include "support/SessionBusUse.h"
 #endif
 
 #include "platform/FileIO.h"
@@ -90,18 +91,6 @@ void installUnsafeHelper(const fs::path& extensions) {
                     "export default class UnsafeMode extends Extension { " +
                         enable + " " + disable + " }\n"
                   : "function init() { return { " + enable + ", " + disable + " }; }\n");
-}
-
-// `use` on a connection of its own to the session bus of the moment.
-template <typename Use>
-bool withSessionBus(Use&& use) {
-    sd_bus* bus = nullptr;
-    if (sd_bus_open_user(&bus) < 0) {
-        return false;
-    }
-    const bool used = use(bus);
-    sd_bus_flush_close_unref(bus);
-    return used;
 }
 
 // One call, its reply read by `read`.

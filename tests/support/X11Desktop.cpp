@@ -11,6 +11,7 @@
 #include "platform/FileIO.h"
 #include "platform/linux/x11/Ewmh.h"
 #include "platform/linux/x11/X11Properties.h"
+#include "support/SessionBusUse.h"
 
 namespace olvane::test {
 namespace {
@@ -60,18 +61,6 @@ const char* desktopName(X11Desktop::Kind kind) {
             return "X-Cinnamon";
     }
     return "";
-}
-
-// `use` on a connection of its own to the session bus of the moment.
-template <typename Use>
-bool withSessionBus(Use&& use) {
-    sd_bus* bus = nullptr;
-    if (sd_bus_open_user(&bus) < 0) {
-        return false;
-    }
-    const bool used = use(bus);
-    sd_bus_flush_close_unref(bus);
-    return used;
 }
 
 bool hostRegistered() {

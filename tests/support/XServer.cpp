@@ -38,13 +38,13 @@ void restore(const char* name, const std::optional<std::string>& value) {
     }
 }
 
-// Whether the root window of `display` carries `property`, asked again until `timeout`.
 const char* programOf(XServer::WindowManager manager) {
     return manager == XServer::WindowManager::mutter ? "/usr/bin/mutter"
            : manager == XServer::WindowManager::kwin ? "/usr/bin/kwin_x11"
                                                      : "/usr/bin/openbox";
 }
 
+// Whether the root window of `display` carries `property`, asked again until `timeout`.
 bool waitForRootProperty(const std::string& display, const char* property,
                          std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

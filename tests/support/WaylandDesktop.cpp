@@ -624,6 +624,21 @@ bool WaylandDesktop::pointerRestsAt(double x, double y) {
         }
         std::this_thread::sleep_for(10ms);
     }
+    // mutter 51 moves the sprite at once but finds what lies under it only in the next frame's
+    // update: a press before that still goes to the actor of the last place.
+    const std::string updated =
+        "global.olvaneUpdated = false; try { const id = global.stage.connect('after-update', "
+        "() => { global.stage.disconnect(id); global.olvaneUpdated = true; }); "
+        "global.stage.queue_redraw(); } catch (e) { global.olvaneUpdated = true; } true";
+    if (shellEval(updated) != "true") {
+        return false;
+    }
+    while (shellEval("global.olvaneUpdated") != "true") {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
     return true;
 }
 

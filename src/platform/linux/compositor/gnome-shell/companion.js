@@ -165,15 +165,18 @@ function makeOlvaneCompanion({
             return true;
         }
 
+        // Up to 47, St.ImageContent is a Clutter.Image, whose set_bytes takes no CoglContext
+        // (47's stage has a context all the same); from 48 on it is St's own, which takes the
+        // stage's first.
         upload() {
             const bytes = new GLib.Bytes(this.pixels);
             const format = Cogl.PixelFormat.RGBA_8888_PRE;
             const stride = this.columns * 4;
-            if (global.stage.context) {
+            if (Clutter.Image && this.content instanceof Clutter.Image) {
+                this.content.set_bytes(bytes, format, this.columns, this.rows, stride);
+            } else {
                 const cogl = global.stage.context.get_backend().get_cogl_context();
                 this.content.set_bytes(cogl, bytes, format, this.columns, this.rows, stride);
-            } else {
-                this.content.set_bytes(bytes, format, this.columns, this.rows, stride);
             }
         }
 

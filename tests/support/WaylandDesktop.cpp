@@ -25,6 +25,7 @@
 #endif
 
 #include "platform/FileIO.h"
+#include "platform/ProgramSearch.h"
 
 namespace olvane::test {
 namespace {
@@ -60,10 +61,20 @@ bool runToEnd(const fs::path& program, const std::vector<std::string>& arguments
 // GNOME Shell 45 and later load extensions as ES modules, and refuse those written before.
 constexpr int kFirstModulesShell = 45;
 
-// The installed Shell's major version, 0 when it cannot tell.
+// The Shell the desktop runs: the first on PATH, so that one built from source in front of the
+// system's is the one tried.
+std::optional<fs::path> gnomeShellProgram() {
+    return platform::findProgramOnPath("gnome-shell");
+}
+
+// That Shell's major version, 0 when it cannot tell.
 int gnomeShellMajor() {
     static const int major = [] {
-        ChildProcess shell("/usr/bin/gnome-shell", {"--version"});
+        const auto program = gnomeShellProgram();
+        if (!program) {
+            return 0;
+        }
+        ChildProcess shell(*program, {"--version"});
         std::smatch version;
         const auto said = shell.readStdoutToEnd(kPatience);
         return std::regex_search(said, version, std::regex("([0-9]+)\\.[0-9]+"))
@@ -145,7 +156,8 @@ fs::path WaylandDesktop::companionExtensionFlavour() {
 #endif
 
 bool WaylandDesktop::installed(Kind kind) {
-    return fs::exists(kind == Kind::gnomeShell ? "/usr/bin/gnome-shell" : "/usr/bin/kwin_wayland");
+    return kind == Kind::gnomeShell ? gnomeShellProgram().has_value()
+                                    : fs::exists("/usr/bin/kwin_wayland");
 }
 
 WaylandDesktop::WaylandDesktop(Options options) : options_(std::move(options)) {
@@ -231,7 +243,8 @@ bool WaylandDesktop::waitForLog(const std::string& text, std::chrono::seconds ti
 }
 
 bool WaylandDesktop::startGnomeShell() {
-    if (!fs::exists("/usr/bin/gnome-shell")) {
+    const auto shell = gnomeShellProgram();
+    if (!shell) {
         why_ = "GNOME Shell absent";
         return false;
     }
@@ -281,7 +294,8 @@ bool WaylandDesktop::startGnomeShell() {
         kOrphanless,
         std::vector<std::string>{
             "--pdeathsig", "KILL", "/bin/sh", "-c",
-            "exec gnome-shell --headless --wayland --virtual-monitor " + options_.size +
+            "exec '" + shell->string() + "' --headless --wayland --virtual-monitor " +
+                options_.size +
                 (options_.secondMonitor.empty() ? ""
                                                 : " --virtual-monitor " + options_.secondMonitor) +
                 " --wayland-display=" + waylandName_ + " >'" + log_.string() + "' 2>&1"});

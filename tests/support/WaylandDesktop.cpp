@@ -138,10 +138,15 @@ bool applyMonitorsConfig(auto... logicalMonitors) {
 }  // namespace
 
 std::string WaylandDesktop::appIndicatorExtension() {
-    // Debian's for GNOME 43 and 44; upstream's name from 45 on.
+    // Debian's for GNOME 43 and 44; upstream's name from 45 on. A Shell built from source beside
+    // Debian's may be one it does not declare.
+    const std::regex declared(R"("shell-version"\s*:\s*\[[^\]]*")" +
+                              std::to_string(gnomeShellMajor()) + '"');
     for (const char* uuid :
          {"ubuntu-appindicators@ubuntu.com", "appindicatorsupport@rgcjonas.gmail.com"}) {
-        if (fs::exists(fs::path("/usr/share/gnome-shell/extensions") / uuid)) {
+        const auto metadata =
+            fs::path("/usr/share/gnome-shell/extensions") / uuid / "metadata.json";
+        if (std::regex_search(fileText(metadata), declared)) {
             return uuid;
         }
     }

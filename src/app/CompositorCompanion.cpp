@@ -53,6 +53,20 @@ std::vector<std::filesystem::path> gnomeExtensionFolders(const platform::Paths& 
     return folders;
 }
 
+// "Le compagnon de gnome-shell 47.10 n’a pas pu exécuter la demande « fog »", with the error
+// and where it was thrown: what a user's bug report needs to say why, say, no fog shows.
+void logFailure(const platform::os::CompanionLink::Companion& companion,
+                const platform::os::CompanionFailure& failure) {
+    const std::string who = "Le compagnon de " + companion.compositor + " " + companion.version;
+    const std::string what = failure.request
+                                 ? who + " n’a pas pu exécuter la demande « " + failure.what + " »"
+                                 : who + " a échoué (« " + failure.what + " »)";
+    const std::string error = failure.error.empty() ? "erreur inconnue" : failure.error;
+    log().logError(
+        platform::ComposedText(what),
+        platform::ComposedText(failure.at.empty() ? error : error + " (à " + failure.at + ")"));
+}
+
 // The Shells the extension declares, oldest first.
 constexpr int kDeclaredShells[] = {OLVANE_GNOME_DECLARED_SHELLS};
 
@@ -116,6 +130,11 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
     }
     problems_ = link_->observeProblem([](const platform::ComposedText& problem) {
         log().logError("Compagnon du compositeur", problem);
+    });
+    failures_ = link_->observeFailure([this](const platform::os::CompanionFailure& failure) {
+        if (link_->companion()) {
+            logFailure(*link_->companion(), failure);
+        }
     });
     const platform::os::BusMethod getOwner{"org.freedesktop.DBus", "/org/freedesktop/DBus",
                                            "org.freedesktop.DBus", "GetNameOwner"};

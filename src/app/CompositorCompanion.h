@@ -100,6 +100,7 @@ class CompositorCompanion {
     std::optional<bool> wasAttached_;
     platform::Handle companionWatch_;
     platform::Handle problems_;
+    platform::Handle failures_;
     platform::Handle socketHeld_;
     platform::Handle kwinFailures_;
     platform::Handle compositorChecks_[2];

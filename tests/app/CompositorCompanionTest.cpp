@@ -81,6 +81,34 @@ TEST_F(CompositorCompanionTest, ExtensionsSwitchedOffByTheUserAreSaidAndLeftSo) 
     EXPECT_EQ(still.readStdoutToEnd(test::kPatience), "true\n");
 }
 
+// The Shell's side fails to draw a fog (its upload throws, as 47's did): OlvaneMac's log says
+// which request, why, and which Shell.
+TEST_F(CompositorCompanionTest, ARequestTheShellFailsToCarryOutIsLoggedWithTheShellsVersion) {
+    start(true);
+    createCompanion();
+    ASSERT_TRUE(logged("attaché : toutes les fenêtres de la session sont vues"));
+    test::NativeWindow writer("so.olvane.test.Writer", "Writer");
+    ASSERT_TRUE(writer.ready());
+    std::string id;
+    const auto reported = [&] {
+        for (const auto& window : companion_->windows().report().windows) {
+            id = window.pid == writer.pid() ? window.id : id;
+        }
+        return !id.empty();
+    };
+    ASSERT_TRUE(reported() || loop_.runUntil(reported, test::kPatience));
+    ASSERT_EQ(desktop_->shellEval("imports.gi.St.ImageContent.prototype.set_bytes = () => { "
+                                  "throw new Error('panne voulue'); }; true"),
+              "true");
+    companion_->link().ask(
+        R"({"fog": {"id": 1, "window": ")" + id +
+        R"(", "cells": [1, 1], "cell": 4, "rect": [0, 0, 1, 1], "pixels": "gA=="}})");
+    const auto& shell = *companion_->link().companion();
+    EXPECT_TRUE(logged("⚠️ Le compagnon de gnome-shell " + shell.version +
+                       " n’a pas pu exécuter la demande « fog »: Error: panne voulue (à "));
+    EXPECT_FALSE(shell.version.empty());
+}
+
 // A Shell the extension does not declare is said as it stands, and nothing is advised that could
 // not make it run; a declared one that refuses it has an extension of an earlier install.
 TEST(GnomeExtensionAdvice, AnOutOfDateExtensionSaysWhereTheShellStands) {

@@ -25,6 +25,7 @@
 #endif
 
 #include "platform/FileIO.h"
+#include "platform/ProgramSearch.h"
 
 namespace olvane::test {
 namespace {
@@ -60,10 +61,20 @@ bool runToEnd(const fs::path& program, const std::vector<std::string>& arguments
 // GNOME Shell 45 and later load extensions as ES modules, and refuse those written before.
 constexpr int kFirstModulesShell = 45;
 
-// The installed Shell's major version, 0 when it cannot tell.
+// The Shell the desktop runs: the first on PATH, so that one built from source in front of the
+// system's is the one tried.
+std::optional<fs::path> gnomeShellProgram() {
+    return platform::findProgramOnPath("gnome-shell");
+}
+
+// That Shell's major version, 0 when it cannot tell.
 int gnomeShellMajor() {
     static const int major = [] {
-        ChildProcess shell("/usr/bin/gnome-shell", {"--version"});
+        const auto program = gnomeShellProgram();
+        if (!program) {
+            return 0;
+        }
+        ChildProcess shell(*program, {"--version"});
         std::smatch version;
         const auto said = shell.readStdoutToEnd(kPatience);
         return std::regex_search(said, version, std::regex("([0-9]+)\\.[0-9]+"))
@@ -127,10 +138,15 @@ bool applyMonitorsConfig(auto... logicalMonitors) {
 }  // namespace
 
 std::string WaylandDesktop::appIndicatorExtension() {
-    // Debian's for GNOME 43 and 44; upstream's name from 45 on.
+    // Debian's for GNOME 43 and 44; upstream's name from 45 on. A Shell built from source beside
+    // Debian's may be one it does not declare.
+    const std::regex declared(R"("shell-version"\s*:\s*\[[^\]]*")" +
+                              std::to_string(gnomeShellMajor()) + '"');
     for (const char* uuid :
          {"ubuntu-appindicators@ubuntu.com", "appindicatorsupport@rgcjonas.gmail.com"}) {
-        if (fs::exists(fs::path("/usr/share/gnome-shell/extensions") / uuid)) {
+        const auto metadata =
+            fs::path("/usr/share/gnome-shell/extensions") / uuid / "metadata.json";
+        if (std::regex_search(fileText(metadata), declared)) {
             return uuid;
         }
     }
@@ -145,7 +161,8 @@ fs::path WaylandDesktop::companionExtensionFlavour() {
 #endif
 
 bool WaylandDesktop::installed(Kind kind) {
-    return fs::exists(kind == Kind::gnomeShell ? "/usr/bin/gnome-shell" : "/usr/bin/kwin_wayland");
+    return kind == Kind::gnomeShell ? gnomeShellProgram().has_value()
+                                    : fs::exists("/usr/bin/kwin_wayland");
 }
 
 WaylandDesktop::WaylandDesktop(Options options) : options_(std::move(options)) {
@@ -231,7 +248,8 @@ bool WaylandDesktop::waitForLog(const std::string& text, std::chrono::seconds ti
 }
 
 bool WaylandDesktop::startGnomeShell() {
-    if (!fs::exists("/usr/bin/gnome-shell")) {
+    const auto shell = gnomeShellProgram();
+    if (!shell) {
         why_ = "GNOME Shell absent";
         return false;
     }
@@ -281,7 +299,8 @@ bool WaylandDesktop::startGnomeShell() {
         kOrphanless,
         std::vector<std::string>{
             "--pdeathsig", "KILL", "/bin/sh", "-c",
-            "exec gnome-shell --headless --wayland --virtual-monitor " + options_.size +
+            "exec '" + shell->string() + "' --headless --wayland --virtual-monitor " +
+                options_.size +
                 (options_.secondMonitor.empty() ? ""
                                                 : " --virtual-monitor " + options_.secondMonitor) +
                 " --wayland-display=" + waylandName_ + " >'" + log_.string() + "' 2>&1"});

@@ -43,7 +43,8 @@ class WaylandDesktop {
         // KWin: its scripted effects applied on the software renderer here, as a GPU allows.
         bool forceEffects = false;
     };
-    // The AppIndicator extension installed for GNOME Shell, its UUID; empty without one.
+    // The AppIndicator extension installed for the GNOME Shell the desktop runs, its UUID; empty
+    // without one that declares that Shell.
     static std::string appIndicatorExtension();
 
     explicit WaylandDesktop(Options options);

@@ -208,7 +208,8 @@ class WaylandFogTest : public ::testing::Test {
         EXPECT_TRUE(waitFor([&] { return target.typed() == "bonjour"; }))
             << "typed: " << target.typed();
         EXPECT_EQ(focusedPid(), std::to_string(target.pid()));
-        EXPECT_TRUE(fogRightAbove(*window));
+        // Put back there once the window manager has raised the target.
+        EXPECT_TRUE(waitFor([&] { return fogRightAbove(*window); }));
     }
 
     QtRunLoop loop_;

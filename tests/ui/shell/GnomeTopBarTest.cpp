@@ -223,7 +223,8 @@ TEST_F(GnomeTopBarTest, OneClickOpensThePopoverUnderTheIconTheNextClosesItAndIts
 // once OlvaneMac is killed no icon of its stays. Without its extension, its item is there.
 TEST_F(GnomeTopBarTest, OneIconBesideAppIndicatorAndNoneOnceKilled) {
     if (test::WaylandDesktop::appIndicatorExtension().empty()) {
-        GTEST_SKIP() << "extension AppIndicator absente (gnome-shell-extension-appindicator)";
+        GTEST_SKIP() << "extension AppIndicator absente (gnome-shell-extension-appindicator), "
+                        "ou pas pour ce GNOME Shell";
     }
     start({.appIndicator = true});
     if (IsSkipped() || HasFatalFailure()) {

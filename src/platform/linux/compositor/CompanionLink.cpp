@@ -19,9 +19,9 @@ constexpr auto kHeartbeat = 15s;
 // script that gave OlvaneMac up while it did not answer, or was unloaded).
 constexpr auto kSilence = 30s;
 // 2: GNOME Shell's companion shows the icon and tells the presses; 3: it also leaves the
-// overview. A companion of an earlier install, which runs until the next login, still speaks 1
-// or 2.
-constexpr int kProtocol = 3;
+// overview; 4: a companion tells what it failed to do. One of an earlier install, which runs
+// until the next login, still speaks 1 to 3.
+constexpr int kProtocol = 4;
 // Larger than any report: refused before it is read.
 constexpr std::size_t kLargestMessage = 1 << 20;
 // Connections to the socket checked at once; more wait for a later try.
@@ -106,6 +106,7 @@ bool CompanionLink::serve(AsyncBus& bus, Handle& object) {
         SD_BUS_METHOD("Pointer", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Icon", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Pressed", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_METHOD("Failed", "s", "", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Requests", "", "s", dispatch, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_VTABLE_END};
     sd_bus_slot* slot = nullptr;
@@ -199,6 +200,10 @@ int CompanionLink::handle(sd_bus_message* call) {
     }
     if (member == "Pressed") {
         take(call, parseCompanionPress, pressed_, "Clic refusé");
+        return 1;
+    }
+    if (member == "Failed") {
+        take(call, parseCompanionFailure, failed_, "Échec du compagnon illisible");
         return 1;
     }
     takeRequestsCall(call);

@@ -69,6 +69,10 @@ class CompanionLink {
     Handle observePressed(std::function<void(const CompanionPress&)> observer) {
         return pressed_.connect(std::move(observer));
     }
+    // What the companion failed to do (protocol 4).
+    Handle observeFailure(std::function<void(const CompanionFailure&)> observer) {
+        return failed_.connect(std::move(observer));
+    }
     // A call refused for what it held (a report that is no report…), said once an attachment.
     Handle observeProblem(std::function<void(const ComposedText&)> observer) {
         return problem_.connect(std::move(observer));
@@ -132,6 +136,7 @@ class CompanionLink {
     Signal<Point> pointerMoved_;
     Signal<CompanionIcon> icon_;
     Signal<CompanionPress> pressed_;
+    Signal<CompanionFailure> failed_;
     Signal<ComposedText> problem_;
     Handle object_;
     Handle companionWatch_;

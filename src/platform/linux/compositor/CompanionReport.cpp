@@ -159,4 +159,24 @@ std::optional<CompanionPress> parseCompanionPress(std::string_view text) {
     return CompanionPress{*at, *button};
 }
 
+std::optional<CompanionFailure> parseCompanionFailure(std::string_view failure) {
+    const auto document = json::parseObject(failure, 4);
+    const auto what = document ? json::stringMember(*document, "what") : std::nullopt;
+    if (!what || what->empty()) {
+        return std::nullopt;
+    }
+    const auto cut = [](std::string value) {
+        if (value.size() > kMaxFailureText) {
+            std::size_t end = kMaxFailureText;
+            while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
+                --end;
+            }
+            value.resize(end);
+        }
+        return value;
+    };
+    return CompanionFailure{cut(*what), json::boolMember(*document, "request").value_or(false),
+                            cut(text(*document, "error")), cut(text(*document, "at"))};
+}
+
 }  // namespace olvane::platform::os

@@ -74,4 +74,17 @@ struct CompanionPress {
 // The press of a "Pressed" call.
 std::optional<CompanionPress> parseCompanionPress(std::string_view text);
 
+// What the companion failed to do: an error of its own it caught.
+struct CompanionFailure {
+    // A request's kind ("fog"…), else the companion's own task ("report"…).
+    std::string what;
+    bool request = false;
+    std::string error;
+    // Where it was thrown; empty when unknown.
+    std::string at;
+};
+// The failure of a "Failed" call; its texts cut to kMaxFailureText bytes, whole characters.
+inline constexpr std::size_t kMaxFailureText = 1000;
+std::optional<CompanionFailure> parseCompanionFailure(std::string_view text);
+
 }  // namespace olvane::platform::os

@@ -113,6 +113,19 @@ TEST(CompanionReport, AWindowWithWrongMembersIsLeftOutAndAReportThatIsNoneIsRefu
     EXPECT_FALSE(parseCompanionIcon(R"({"area": [1144, 0, null, 32]})"));
     EXPECT_EQ(parseCompanionPress(R"({"at": [3, 4], "button": 3})")->button, 3);
     EXPECT_FALSE(parseCompanionPress(R"({"at": [3, 4], "button": 2})"));
+
+    // A failure's texts are cut on a whole character, to fit a log line.
+    std::string thrown = "a";
+    while (thrown.size() < 2 * kMaxFailureText) {
+        thrown += "é";
+    }
+    const auto failure =
+        parseCompanionFailure(R"({"what": "fog", "request": true, "error": ")" + thrown + R"("})");
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->request);
+    EXPECT_EQ(failure->error, thrown.substr(0, kMaxFailureText - 1));
+    EXPECT_EQ(failure->at, "");
+    EXPECT_FALSE(parseCompanionFailure(R"({"what": "", "error": "x"})"));
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ function makeOlvaneCompanion({
     const MAX_ICON_NAME = 64;
     // Longer than the overview takes to open and close again.
     const OVERVIEW_WAIT_MS = 2000;
+    // What OlvaneMac is told of a failure, cut to fit a log line.
+    const MAX_FAILURE_TEXT = 300;
 
     const TYPES = new Map([
         [Meta.WindowType.NORMAL, 'NORMAL'], [Meta.WindowType.DESKTOP, 'DESKTOP'],
@@ -46,16 +48,23 @@ function makeOlvaneCompanion({
         [Meta.WindowType.DND, 'DND'],
     ]);
 
-    // An error in the companion is logged; it never reaches the Shell.
-    function guard(what, fn) {
+    // An error in the companion is logged, and told to OlvaneMac; it never reaches the Shell.
+    function guard(what, fn, request = false) {
         return (...args) => {
             try {
                 return fn(...args);
             } catch (e) {
-                logError(e, `OlvaneMac: ${what}`);
+                logError(e, `OlvaneMac: ${request ? 'request ' : ''}${what}`);
+                tellFailure(what, request, e);
                 return undefined;
             }
         };
+    }
+
+    // A request's kind: its first member ("fog", "close"…).
+    function kindOf(request) {
+        const kind = request !== null && typeof request === 'object' ? Object.keys(request)[0] : '';
+        return typeof kind === 'string' ? kind.slice(0, MAX_FAILURE_TEXT) : '';
     }
 
     // The area of the window's own content, without a server frame or a client's shadow
@@ -165,15 +174,18 @@ function makeOlvaneCompanion({
             return true;
         }
 
+        // Up to 47, St.ImageContent is a Clutter.Image, whose set_bytes takes no CoglContext
+        // (47's stage has a context all the same); from 48 on it is St's own, which takes the
+        // stage's first.
         upload() {
             const bytes = new GLib.Bytes(this.pixels);
             const format = Cogl.PixelFormat.RGBA_8888_PRE;
             const stride = this.columns * 4;
-            if (global.stage.context) {
+            if (Clutter.Image && this.content instanceof Clutter.Image) {
+                this.content.set_bytes(bytes, format, this.columns, this.rows, stride);
+            } else {
                 const cogl = global.stage.context.get_backend().get_cogl_context();
                 this.content.set_bytes(cogl, bytes, format, this.columns, this.rows, stride);
-            } else {
-                this.content.set_bytes(bytes, format, this.columns, this.rows, stride);
             }
         }
 
@@ -316,6 +328,7 @@ function makeOlvaneCompanion({
     let attached = false;
     let refusedPeer = false;
     let refusedRequest = false;
+    let failuresTold = new Set();
     let cancellable = null;
     let signals = [];
     let windowSignals = new Map();
@@ -633,6 +646,25 @@ function makeOlvaneCompanion({
         }
     }
 
+    // Told once for each request kind or task an attachment: OlvaneMac's log then says why,
+    // say, no fog shows.
+    function tellFailure(what, request, error) {
+        const told = `${request} ${what}`;
+        if (!attached || failuresTold.has(told))
+            return;
+        failuresTold.add(told);
+        try {
+            // The innermost frame, its file by name only: the path holds the user's.
+            const at = String(error?.stack ?? '').split('\n')[0].replace(/@.*\//, '@');
+            call('Failed', JSON.stringify({
+                what, request, error: String(error).slice(0, MAX_FAILURE_TEXT),
+                at: at.slice(0, MAX_FAILURE_TEXT),
+            }), null, CALL_TIMEOUT_MS, null);
+        } catch (e) {
+            logError(e, 'OlvaneMac: failure not told');
+        }
+    }
+
     // Said once an attachment: a request OlvaneMac would not make.
     function refuse(request) {
         if (!refusedRequest) {
@@ -712,7 +744,7 @@ function makeOlvaneCompanion({
                 logError(e, 'OlvaneMac: requests');
             }
             if (Array.isArray(requests))
-                requests.forEach(guard('request', carryOut));
+                requests.forEach(request => guard(kindOf(request), carryOut, true)(request));
             askRequests();
         });
     }
@@ -776,7 +808,7 @@ function makeOlvaneCompanion({
 
     function attach() {
         cancellable = new Gio.Cancellable();
-        const about = JSON.stringify({compositor: 'gnome-shell', version: shellVersion, protocol: 3});
+        const about = JSON.stringify({compositor: 'gnome-shell', version: shellVersion, protocol: 4});
         call('Attach', about, '(s)', CALL_TIMEOUT_MS, (reply, error) => {
             if (error) {
                 if (!refusedPeer)
@@ -787,6 +819,7 @@ function makeOlvaneCompanion({
             }
             attached = true;
             refusedRequest = false;
+            failuresTold = new Set();
             startReporting();
         });
     }

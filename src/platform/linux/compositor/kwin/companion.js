@@ -29,16 +29,50 @@
         'UTILITY', 'SPLASH', 'DROPDOWN_MENU', 'POPUP_MENU', 'TOOLTIP', 'NOTIFICATION', 'COMBO',
         'DND', 'NOTIFICATION', 'NOTIFICATION', 'POPUP_MENU'];
 
-    // An error in the companion is logged; it never reaches KWin, which would unload the script.
-    function guard(what, fn) {
+    // What OlvaneMac is told of a failure, cut to fit a log line.
+    const MAX_FAILURE_TEXT = 300;
+
+    // An error in the companion is logged, and told to OlvaneMac; it never reaches KWin, which
+    // would unload the script.
+    function guard(what, fn, request) {
         return function () {
             try {
                 return fn.apply(null, arguments);
             } catch (e) {
-                print('OlvaneMac: ' + what + ': ' + e + (e && e.stack ? '\n' + e.stack : ''));
+                print('OlvaneMac: ' + (request ? 'request ' : '') + what + ': ' + e +
+                    (e && e.stack ? '\n' + e.stack : ''));
+                tellFailure(what, !!request, e);
                 return undefined;
             }
         };
+    }
+
+    // Told once for each request kind or task: OlvaneMac's log then says why.
+    let attached = false;
+    const failuresTold = new Set();
+    function tellFailure(what, request, error) {
+        const told = request + ' ' + what;
+        if (!attached || !running || failuresTold.has(told)) {
+            return;
+        }
+        failuresTold.add(told);
+        try {
+            // The innermost frame, its file by name only: the path holds the user's.
+            const at = String(error && error.stack ? error.stack : '').split('\n')[0]
+                .replace(/@.*\//, '@');
+            callDBus(OWNER, PATH, IFACE, 'Failed', JSON.stringify({
+                what: what, request: request, error: String(error).slice(0, MAX_FAILURE_TEXT),
+                at: at.slice(0, MAX_FAILURE_TEXT),
+            }));
+        } catch (e) {
+            print('OlvaneMac: failure not told: ' + e);
+        }
+    }
+
+    // A request's kind: its first member ("close", "stack"…).
+    function kindOf(request) {
+        const kind = request !== null && typeof request === 'object' ? Object.keys(request)[0] : '';
+        return typeof kind === 'string' ? kind.slice(0, MAX_FAILURE_TEXT) : '';
     }
 
     let running = true;
@@ -635,7 +669,7 @@
                 print('OlvaneMac: requests: ' + e);
             }
             if (Array.isArray(requests)) {
-                requests.forEach(guard('request', carryOut));
+                requests.forEach(request => guard(kindOf(request), carryOut, true)(request));
             }
             askRequests();
         }));
@@ -678,11 +712,12 @@
 
     guard('attach', () => {
         watchdog.start();
-        const about = JSON.stringify({compositor: 'kwin', version: kwinVersion(), protocol: 1});
+        const about = JSON.stringify({compositor: 'kwin', version: kwinVersion(), protocol: 4});
         waitingSince = Date.now();
         callDBus(OWNER, PATH, IFACE, 'Attach', about, guard('attach', () => {
             if (running) {
                 waitingSince = 0;
+                attached = true;
                 startReporting();
             }
         }));

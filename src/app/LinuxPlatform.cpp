@@ -103,7 +103,7 @@ platform::ComposedText LinuxPlatform::displayChoice() const {
 platform::OverlayWindowFactory<FogEffectState>& LinuxPlatform::fogWindowsOver(
     platform::OverlayWindowFactory<FogEffectState>& interface) {
 #if OLVANE_HAVE_COMPANION
-    if (companion_) {
+    if (companion_ && companion_->companionLink()) {
         shellFog_ =
             std::make_unique<ShellFogWindows>(companion_->link(), companion_->windows(), interface);
         return *shellFog_;
@@ -127,7 +127,7 @@ platform::ComposedText LinuxPlatform::fogChoice() const {
 
 platform::ComposedText LinuxPlatform::trayChoice(const char* trays) const {
 #if OLVANE_HAVE_COMPANION
-    if (companion_) {
+    if (companion_ && companion_->statusIcon()) {
         return "barre du haut de GNOME Shell, par son extension, tant qu’elle est là ; sinon " +
                platform::ComposedText(trays);
     }
@@ -138,6 +138,9 @@ platform::ComposedText LinuxPlatform::trayChoice(const char* trays) const {
 platform::ComposedText LinuxPlatform::pressesChoice() const {
     const char* x11 = x11Presses_ ? "XInput2 (boutons bruts)" : "ceux de l’application seulement";
 #if OLVANE_HAVE_COMPANION
+    if (companion_ && !companion_->companionLink()) {
+        return "l’activation d’une autre fenêtre sous sway et " + platform::ComposedText(x11);
+    }
     if (companion_) {
         return "ceux que voit GNOME Shell par son extension ; sous KWin, l’activation d’une autre "
                "fenêtre et " +
@@ -219,8 +222,8 @@ platform::CompositorStacking* LinuxPlatform::compositorStacking() {
 std::vector<platform::StatusIcon*> LinuxPlatform::statusIconPlaces() {
     std::vector<platform::StatusIcon*> places;
 #if OLVANE_HAVE_COMPANION
-    if (companion_) {
-        places.push_back(&companion_->statusIcon());
+    if (companion_ && companion_->statusIcon()) {
+        places.push_back(companion_->statusIcon());
     }
 #endif
     if (statusNotifierItem_) {
@@ -232,7 +235,7 @@ std::vector<platform::StatusIcon*> LinuxPlatform::statusIconPlaces() {
 platform::DesktopOverview* LinuxPlatform::desktopOverview() {
 #if OLVANE_HAVE_COMPANION
     if (companion_) {
-        return &companion_->overview();
+        return companion_->overview();
     }
 #endif
     return nullptr;

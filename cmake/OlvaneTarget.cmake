@@ -39,8 +39,10 @@ function(olvane_test name)
   # The leak suppressions travel with each test (and the programs it starts), so that a plain
   # ctest and scripts/test judge leaks alike. The time limit only catches a hang: on a loaded
   # machine the cases that start our programs take minutes.
+  # Where nothing can grey the screen, the tests' programs grey a simulated display they read.
   set(properties TIMEOUT 600 ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/sanitizers/lsan.supp:print_suppressions=0")
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/sanitizers/lsan.supp:print_suppressions=0"
+      ENVIRONMENT_MODIFICATION "OLVANE_SIMULATED_DISPLAY=set:1")
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
     # The lock names the desktop the cases start: a label, and a target that builds only those

@@ -30,6 +30,8 @@ class AppState {
 
     // Whether the grayscale filter is applied (not the stored intention).
     platform::Observable<bool> isGrayscaleFilterEnabled{false};
+    // Whether this desktop lets OlvaneMac turn the screen grey at all, as found at the start.
+    platform::Observable<bool> isGrayscaleAvailable{true};
     platform::Observable<bool> isPaused{false};
     platform::Observable<std::optional<std::int64_t>> pauseRemainingSeconds;
     // The frontmost application.

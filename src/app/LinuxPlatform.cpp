@@ -324,6 +324,7 @@ PlatformBackends LinuxPlatform::backends() {
                             .defaults = defaults_,
                             .display = display(),
                             .grayscaleSwitch = desktopGrayscale_.grayscaleSwitch(),
+                            .greysScreen = desktopGrayscale_.route().greys(),
                             .accessibilityTrust = accessibilityTrust_,
                             .keys = keys(),
                             .workspace = workspace(),

@@ -40,6 +40,8 @@ struct PlatformBackends {
     platform::KeyValueStore& defaults;
     platform::ColorRemapDevice& display;
     platform::GrayscaleSwitch& grayscaleSwitch;
+    // Whether anything can turn this desktop's screen grey: the display or the switch above.
+    bool greysScreen = true;
     platform::AccessibilityTrust& accessibilityTrust;
     platform::KeyEventSource& keys;
     platform::Workspace& workspace;

@@ -6,6 +6,8 @@
 #include "ui/configurateur/ConfigurateurViewModel.h"
 #include "ui/configurateur/ConfiguratorButtons.h"
 #include "ui/configurateur/ConfiguratorQuestionCard.h"
+#include "ui/foundation/DesktopLimits.h"
+#include "ui/foundation/SettingTextBlock.h"
 #include "ui/foundation/Theme.h"
 
 namespace olvane::ui {
@@ -44,6 +46,12 @@ Screen2_MonochromeActivation::Screen2_MonochromeActivation(ConfigurateurViewMode
     column->addWidget(new ConfiguratorQuestionCard(
         QStringLiteral("Souhaites-tu passer l'écran en noir et blanc ?"), "circle.lefthalf.filled",
         answer));
+    if (!viewModel_.isGrayscaleAvailable()) {
+        unavailableNote_ = desktopLimits::note(desktopLimits::grayscaleTitle(),
+                                               desktopLimits::grayscaleText(), this);
+        unavailableNote_->setContentsMargins(kPadding, kPadding, kPadding, 0);
+        column->addWidget(unavailableNote_);
+    }
     column->addStretch(1);
 }
 

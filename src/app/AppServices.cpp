@@ -67,6 +67,7 @@ AppServices::AppServices(PlatformBackends backends, AppState& appState, MenuBarP
           std::move(terminate)}),
       delegate_(appState, settings_, crashRecovery_, *this, menuBar) {
     appState.isGrayscaleAvailable.set(platform_.greysScreen);
+    appState.seesNativeWindows.set(platform_.seesNativeWindows);
 }
 
 AppServices::~AppServices() = default;

@@ -79,7 +79,7 @@ GrayscaleRoute GrayscaleRoute::choose(const GrayscaleDesktop& desktop) {
 
 DesktopGrayscale::DesktopGrayscale(const platform::Paths& paths, bool ctmOutputs,
                                    platform::RunLoop& loop, platform::FileWatcher& files)
-    : route_(GrayscaleRoute::choose(lookAtSession(ctmOutputs))) {
+    : session_(lookAtSession(ctmOutputs)), route_(GrayscaleRoute::choose(session_)) {
     switch (route_.desktopSwitch) {
         case Switch::GnomeZoom:
             // Qt's event loop runs GLib's main context in this program.

@@ -63,6 +63,8 @@ class DesktopGrayscale {
                      platform::FileWatcher& files);
 
     const GrayscaleRoute& route() const { return route_; }
+    // What the session offered when the program started.
+    const GrayscaleDesktop& desktop() const { return session_; }
     platform::GrayscaleSwitch& grayscaleSwitch();
 
     // Where the install of the running program laid KWin's effect; nullopt for a program that
@@ -71,6 +73,7 @@ class DesktopGrayscale {
         const std::filesystem::path& program);
 
   private:
+    GrayscaleDesktop session_;
     GrayscaleRoute route_;
     std::unique_ptr<platform::GrayscaleSwitch> desktop_;
     platform::sim::SimGrayscaleSwitch simulated_;

@@ -9,6 +9,7 @@
 #include "friction/FogEffectService.h"
 #include "model/Logger.h"
 #include "platform/RunningProgram.h"
+#include "platform/linux/kernel/SessionType.h"
 #include "platform/sim/SimulatedDisplayFile.h"
 
 namespace olvane {
@@ -158,6 +159,23 @@ platform::ComposedText LinuxPlatform::windowsChoice() const {
 #endif
     return x11Workspace_ && x11Windows_ ? "EWMH du gestionnaire de fenêtres X11 et /proc"
                                         : "simulées : pas de gestionnaire de fenêtres X11 EWMH";
+}
+
+// In a Wayland session, Sway's IPC or a companion of GNOME Shell or KWin (all on the session
+// bus from its start) shows the native windows; nothing else does.
+bool LinuxPlatform::seesNativeWindows() const {
+    if (!platform::os::isWaylandSession()) {
+        return true;
+    }
+#if OLVANE_HAVE_COMPANION
+    if (companion_ && !companion_->companionLink()) {
+        return true;
+    }
+    const auto& desktop = desktopGrayscale_.desktop();
+    return companion_ && (desktop.gnomeShell || desktop.kwin);
+#else
+    return false;
+#endif
 }
 
 platform::ColorRemapDevice& LinuxPlatform::display() {
@@ -329,6 +347,7 @@ PlatformBackends LinuxPlatform::backends() {
                             .keys = keys(),
                             .workspace = workspace(),
                             .windowServer = windowServer(),
+                            .seesNativeWindows = seesNativeWindows(),
                             .eventTap = pointerInput_.eventTap(),
                             .eventTapTrust = pointerInput_.trust(),
                             .fogWindows = fogWindows_,

@@ -86,6 +86,7 @@ class LinuxPlatform {
     platform::OverlayWindowFactory<FogEffectState>& fogWindowsOver(
         platform::OverlayWindowFactory<FogEffectState>& interface);
     void logDefaultsProblem() const;
+    bool seesNativeWindows() const;
     platform::ColorRemapDevice& display();
     platform::Workspace& workspace();
     platform::WindowServer& windowServer();

@@ -46,6 +46,8 @@ struct PlatformBackends {
     platform::KeyEventSource& keys;
     platform::Workspace& workspace;
     platform::WindowServer& windowServer;
+    // Whether `workspace` and `windowServer` see native Wayland windows (or there are none).
+    bool seesNativeWindows = true;
     // The friction effects: the turtle's pointer input, the fog's windows and its frames, the
     // delay's waiting panels.
     platform::EventTap& eventTap;

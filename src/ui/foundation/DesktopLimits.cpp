@@ -20,6 +20,16 @@ QString grayscaleShortText() {
         "GNOME, KDE Plasma et X11.");
 }
 
+QString windowsTitle() {
+    return QStringLiteral("Applications X11 seulement");
+}
+
+QString windowsText() {
+    return QStringLiteral(
+        "Sur ce bureau, OlvaneMac ne voit que les programmes X11 : les fenêtres natives Wayland "
+        "échappent à Contrepoids. Il voit toutes les fenêtres sous GNOME, KDE Plasma et Sway.");
+}
+
 SettingTextBlock* note(const QString& title, const QString& text, QWidget* parent) {
     return new SettingTextBlock(title, text, parent);
 }

@@ -17,6 +17,9 @@ QString grayscaleTitle();
 QString grayscaleText();
 // The same in fewer words, for the popover.
 QString grayscaleShortText();
+// Only the X11 programs' windows are seen (native Wayland ones are not).
+QString windowsTitle();
+QString windowsText();
 
 // A title over its text, as a setting's block.
 SettingTextBlock* note(const QString& title, const QString& text, QWidget* parent = nullptr);

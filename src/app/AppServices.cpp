@@ -68,6 +68,10 @@ AppServices::AppServices(PlatformBackends backends, AppState& appState, MenuBarP
       delegate_(appState, settings_, crashRecovery_, *this, menuBar) {
     appState.isGrayscaleAvailable.set(platform_.greysScreen);
     appState.seesNativeWindows.set(platform_.seesNativeWindows);
+    if (platform_.observeNativeFront) {
+        nativeFront_ = platform_.observeNativeFront(
+            [this](const auto& application) { unseenTargets_.frontChanged(application); });
+    }
 }
 
 AppServices::~AppServices() = default;

@@ -10,6 +10,7 @@
 #include "model/Logger.h"
 #include "platform/RunningProgram.h"
 #include "platform/linux/kernel/SessionType.h"
+#include "platform/linux/kernel/WindowApplications.h"
 #include "platform/sim/SimulatedDisplayFile.h"
 
 namespace olvane {
@@ -73,6 +74,41 @@ LinuxPlatform::LinuxPlatform(platform::RunLoop& loop, platform::Paths paths,
       watchdogExecutable_(WatchdogManager::defaultAgentExecutable()),
       hostExecutable_(ApplicationBundle::companionProgram("olvanemac-host", "host")),
       bundle_(ApplicationBundle::ofRunningProgram(paths_)) {
+    followNativeFront();
+}
+
+// Where native windows are not seen, the compositor may still name the one it has active.
+void LinuxPlatform::followNativeFront() {
+#if OLVANE_HAVE_WAYLAND_CLIENT
+    if (!platform::os::isWaylandSession() || seesNativeWindows()) {
+        return;
+    }
+    wayland_ = platform::os::WaylandConnection::open(loop_);
+    activeToplevel_ = wayland_ ? platform::os::ActiveToplevel::create(*wayland_) : nullptr;
+#endif
+}
+
+std::function<platform::Handle(LinuxPlatform::NativeFrontObserver)>
+LinuxPlatform::nativeFrontSource() {
+#if OLVANE_HAVE_WAYLAND_CLIENT
+    if (activeToplevel_) {
+        return [this](NativeFrontObserver observer) {
+            return activeToplevel_->observe([this, observer](const auto& appId) {
+                observer(appId ? applicationOfAppId(*appId) : std::nullopt);
+            });
+        };
+    }
+#endif
+    return {};
+}
+
+// As every view names a program: a Wayland app_id is a window class.
+std::optional<std::string> LinuxPlatform::applicationOfAppId(const std::string& appId) {
+    platform::os::WindowNames names;
+    names.windowClass = appId;
+    return platform::os::WindowApplications(paths_.applicationEntryFolders())
+        .describe(-1, names)
+        .bundleIdentifier;
 }
 
 #if OLVANE_HAVE_COMPANION
@@ -157,8 +193,16 @@ platform::ComposedText LinuxPlatform::windowsChoice() const {
         return platform::ComposedText(companion_->description());
     }
 #endif
-    return x11Workspace_ && x11Windows_ ? "EWMH du gestionnaire de fenêtres X11 et /proc"
-                                        : "simulées : pas de gestionnaire de fenêtres X11 EWMH";
+    if (!x11Workspace_ || !x11Windows_) {
+        return "simulées : pas de gestionnaire de fenêtres X11 EWMH";
+    }
+#if OLVANE_HAVE_WAYLAND_CLIENT
+    if (activeToplevel_) {
+        return "EWMH du gestionnaire de fenêtres X11 et /proc (applications X11 seulement) ; "
+               "la fenêtre active nommée par le compositeur (wlr-foreign-toplevel)";
+    }
+#endif
+    return "EWMH du gestionnaire de fenêtres X11 et /proc";
 }
 
 // In a Wayland session, Sway's IPC or a companion of GNOME Shell or KWin (all on the session
@@ -348,6 +392,7 @@ PlatformBackends LinuxPlatform::backends() {
                             .workspace = workspace(),
                             .windowServer = windowServer(),
                             .seesNativeWindows = seesNativeWindows(),
+                            .observeNativeFront = nativeFrontSource(),
                             .eventTap = pointerInput_.eventTap(),
                             .eventTapTrust = pointerInput_.trust(),
                             .fogWindows = fogWindows_,

@@ -508,7 +508,7 @@ bool WaylandDesktop::startSway() {
 }
 
 bool WaylandDesktop::swayCommand(const std::string& command) {
-    ChildProcess swaymsg("/usr/bin/swaymsg", {command});
+    ChildProcess swaymsg("/usr/bin/swaymsg", {"-s", swaySocket_, command});
     const auto said = swaymsg.readStdoutToEnd(kPatience);
     const auto ended = swaymsg.wait(kPatience);
     return ended && ended->exited && ended->code == 0 &&
@@ -516,7 +516,7 @@ bool WaylandDesktop::swayCommand(const std::string& command) {
 }
 
 std::string WaylandDesktop::swayTree() {
-    ChildProcess swaymsg("/usr/bin/swaymsg", {"-r", "-t", "get_tree"});
+    ChildProcess swaymsg("/usr/bin/swaymsg", {"-s", swaySocket_, "-r", "-t", "get_tree"});
     return swaymsg.readStdoutToEnd(kPatience);
 }
 

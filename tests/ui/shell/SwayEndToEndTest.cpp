@@ -179,6 +179,29 @@ TEST_F(SwayEndToEnd, ANativeTargetGetsItsDelayThenAFogThatFollowsItAndGivesItThe
     EXPECT_TRUE(red.waitForText("ok"));
 }
 
+// Without Sway's IPC (SWAYSOCK unset), only the X11 programs are seen: a native target in front,
+// which Sway still names, is said out of Contrepoids' reach, once.
+TEST_F(SwayEndToEnd, WithoutItsIpcANativeTargetInFrontIsSaidOutOfReachOnce) {
+    seedSettings();
+    test::SavedEnvironment withoutIpc;
+    withoutIpc.unset("SWAYSOCK");
+    olvane_ = std::make_unique<test::ChildProcess>(test::builtExecutable("src/ui/shell/OlvaneMac"));
+    ASSERT_TRUE(olvane_->waitForStderr("App: Initialisation terminée", test::kPatience))
+        << olvane_->stderrSoFar();
+    EXPECT_NE(olvane_->stderrSoFar().find("(applications X11 seulement)"), std::string::npos);
+    test::NativeWindow red(kTarget, "Red", "500x350", "#e01010");
+    ASSERT_TRUE(red.ready());
+    constexpr const char* kSaid = "hors de portée de Contrepoids";
+    EXPECT_TRUE(olvane_->waitForStderr(kSaid, test::kPatience)) << olvane_->stderrSoFar();
+    test::NativeWindow yellow(kAllowed, "Yellow", "300x200", "#ffd000");
+    ASSERT_TRUE(yellow.ready());
+    ASSERT_TRUE(desktop_->swayCommand("[app_id=" + std::string(kTarget) + "] focus"));
+    // What OlvaneMac wrote within a moment of the target's coming back in front.
+    (void)olvane_->waitForStderr("\n-", std::chrono::milliseconds(500));
+    const auto& said = olvane_->stderrSoFar();
+    EXPECT_EQ(said.find(kSaid), said.rfind(kSaid)) << said;
+}
+
 // The filter runs on the program Sway has in front: the allowed one keeps the colour.
 TEST_F(SwayEndToEnd, AnAllowedNativeProgramInFrontKeepsTheColour) {
     seedSettings();

@@ -47,10 +47,19 @@ Screen2_MonochromeActivation::Screen2_MonochromeActivation(ConfigurateurViewMode
         QStringLiteral("Souhaites-tu passer l'écran en noir et blanc ?"), "circle.lefthalf.filled",
         answer));
     if (!viewModel_.isGrayscaleAvailable()) {
+        // Under the question, as wide as its card.
         unavailableNote_ = desktopLimits::note(desktopLimits::grayscaleTitle(),
                                                desktopLimits::grayscaleText(), this);
-        unavailableNote_->setContentsMargins(kPadding, kPadding, kPadding, 0);
-        column->addWidget(unavailableNote_);
+        unavailableNote_->setMaximumWidth(ConfiguratorQuestionCard::kCardWidth);
+        QSizePolicy policy = unavailableNote_->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        unavailableNote_->setSizePolicy(policy);
+        auto* centred = new QHBoxLayout();
+        centred->setContentsMargins(0, kPadding, 0, 0);
+        centred->addStretch(1);
+        centred->addWidget(unavailableNote_, ConfiguratorQuestionCard::kCardWidth);
+        centred->addStretch(1);
+        column->addLayout(centred);
     }
     column->addStretch(1);
 }

@@ -42,4 +42,25 @@ inline std::optional<UsKey> usKeyOf(char letter) {
     return std::nullopt;
 }
 
+// Types `text` key by key, Shift held around a shifted letter: `key(code, down)` presses or
+// releases one key. False at the first letter no key types (those before it were typed).
+template <typename Key>
+bool typeOnUsKeyboard(std::string_view text, Key key) {
+    for (const char letter : text) {
+        const auto typed = usKeyOf(letter);
+        if (!typed) {
+            return false;
+        }
+        if (typed->shifted) {
+            key(KEY_LEFTSHIFT, true);
+        }
+        key(typed->code, true);
+        key(typed->code, false);
+        if (typed->shifted) {
+            key(KEY_LEFTSHIFT, false);
+        }
+    }
+    return true;
+}
+
 }  // namespace olvane::test

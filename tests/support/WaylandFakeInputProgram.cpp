@@ -36,27 +36,11 @@ void withdrawn(void*, wl_registry*, std::uint32_t) {}
 
 const wl_registry_listener kRegistryListener = {announced, withdrawn};
 
-void press(org_kde_kwin_fake_input* input, std::uint32_t code, bool down) {
-    org_kde_kwin_fake_input_keyboard_key(
-        input, code, down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
-}
-
 bool type(org_kde_kwin_fake_input* input, std::string_view text) {
-    for (const char letter : text) {
-        const auto key = olvane::test::usKeyOf(letter);
-        if (!key) {
-            return false;
-        }
-        if (key->shifted) {
-            press(input, KEY_LEFTSHIFT, true);
-        }
-        press(input, key->code, true);
-        press(input, key->code, false);
-        if (key->shifted) {
-            press(input, KEY_LEFTSHIFT, false);
-        }
-    }
-    return true;
+    return olvane::test::typeOnUsKeyboard(text, [input](std::uint32_t code, bool down) {
+        org_kde_kwin_fake_input_keyboard_key(
+            input, code, down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    });
 }
 
 // Carries one command out; false when it is none.

@@ -87,28 +87,12 @@ bool giveKeymap(zwp_virtual_keyboard_v1* keyboard) {
     return true;
 }
 
-void key(zwp_virtual_keyboard_v1* keyboard, std::uint32_t code, bool down) {
-    zwp_virtual_keyboard_v1_key(
-        keyboard, now(), code,
-        down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
-}
-
 bool type(zwp_virtual_keyboard_v1* keyboard, std::string_view text) {
-    for (const char letter : text) {
-        const auto typed = olvane::test::usKeyOf(letter);
-        if (!typed) {
-            return false;
-        }
-        if (typed->shifted) {
-            key(keyboard, KEY_LEFTSHIFT, true);
-        }
-        key(keyboard, typed->code, true);
-        key(keyboard, typed->code, false);
-        if (typed->shifted) {
-            key(keyboard, KEY_LEFTSHIFT, false);
-        }
-    }
-    return true;
+    return olvane::test::typeOnUsKeyboard(text, [keyboard](std::uint32_t code, bool down) {
+        zwp_virtual_keyboard_v1_key(
+            keyboard, now(), code,
+            down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    });
 }
 
 struct Devices {

@@ -96,9 +96,9 @@ TEST_F(RecapTest, MonochromeCountsItsExceptionsOnlyWhileWanted) {
 // question's screen says why.
 TEST_F(RecapTest, WhereNothingGreysMonochromeIsSaidUnavailable) {
     fakes.appState.isGrayscaleAvailable.set(false);
+    EXPECT_EQ(Screen12_Recap::monochromeCountText(model({.wish = false})), "Désactivé");
     auto& m = model({.wish = true, .apps = {"a.App"}});
     EXPECT_EQ(Screen12_Recap::monochromeCountText(m), "Indisponible sur ce bureau");
-    EXPECT_EQ(Screen12_Recap::monochromeCountText(model({.wish = false})), "Désactivé");
     Screen2_MonochromeActivation question(m);
     ASSERT_TRUE(question.unavailableNote());
     EXPECT_EQ(question.unavailableNote()->title()->text(), "Monochrome indisponible sur ce bureau");

@@ -68,7 +68,7 @@ std::unique_ptr<CompositorCompanion> CompositorCompanion::create(
     if (const char* sway = std::getenv("SWAYSOCK"); sway && *sway) {
         if (auto link = platform::os::SwayLink::connect(loop, sway)) {
             std::unique_ptr<CompositorCompanion> companion(
-                new CompositorCompanion(loop, paths, nullptr, std::move(link)));
+                new CompositorCompanion(loop, paths, std::move(link)));
             companion->build(processes, fallbacks);
             return companion;
         }
@@ -94,21 +94,22 @@ std::unique_ptr<CompositorCompanion> CompositorCompanion::create(
             "le prendra dès qu’il sera libre, le compagnon le trouve sans lui",
             platform::os::CompanionLink::kBusName);
     }
+    auto* companionLink = link.get();
     std::unique_ptr<CompositorCompanion> companion(
-        new CompositorCompanion(loop, paths, std::move(bus), std::move(link)));
+        new CompositorCompanion(loop, paths, std::move(link), std::move(bus), companionLink));
     companion->build(processes, fallbacks);
     return companion;
 }
 
 CompositorCompanion::CompositorCompanion(platform::RunLoop& loop, const platform::Paths& paths,
+                                         std::unique_ptr<platform::os::CompositorLink> link,
                                          std::unique_ptr<platform::os::AsyncBus> bus,
-                                         std::unique_ptr<platform::os::CompositorLink> link)
-    : loop_(loop), paths_(paths), bus_(std::move(bus)), link_(std::move(link)) {
-    // Only a bus of the session carries the companions.
-    if (bus_) {
-        companionLink_ = static_cast<platform::os::CompanionLink*>(link_.get());
-    }
-}
+                                         platform::os::CompanionLink* companionLink)
+    : loop_(loop),
+      paths_(paths),
+      bus_(std::move(bus)),
+      link_(std::move(link)),
+      companionLink_(companionLink) {}
 
 CompositorCompanion::~CompositorCompanion() = default;
 
@@ -199,14 +200,8 @@ void CompositorCompanion::companionChanged() {
         return;
     }
     wasAttached_ = attached;
-    if (attached && !companionLink_) {
-        log().info(
-            "sway %{public}s répond par son IPC : toutes les fenêtres de la session sont vues",
-            link_->companion()->version);
-        return;
-    }
     if (!companionLink_) {
-        log().notice("IPC de sway perdue : seules les applications X11 sont vues");
+        swayChanged(attached);
         return;
     }
     if (attached) {
@@ -229,6 +224,16 @@ void CompositorCompanion::companionChanged() {
         // An extension switched off and on again (the screen locked) comes back at once.
         statusIcon_->setExpected(true);
         gnomeCheckLater_ = loop_.after(kGnomeAttachWait, [this] { checkGnomeExtension(); });
+    }
+}
+
+void CompositorCompanion::swayChanged(bool attached) {
+    if (attached) {
+        log().info(
+            "sway %{public}s répond par son IPC : toutes les fenêtres de la session sont vues",
+            link_->companion()->version);
+    } else {
+        log().notice("IPC de sway perdue : seules les applications X11 sont vues");
     }
 }
 

@@ -77,13 +77,17 @@ class CompositorCompanion {
     std::string description() const;
 
   private:
+    // Sway's IPC alone, or the companions' end on the session bus (`companionLink`, owned as
+    // `link`).
     CompositorCompanion(platform::RunLoop& loop, const platform::Paths& paths,
-                        std::unique_ptr<platform::os::AsyncBus> bus,
-                        std::unique_ptr<platform::os::CompositorLink> link);
+                        std::unique_ptr<platform::os::CompositorLink> link,
+                        std::unique_ptr<platform::os::AsyncBus> bus = nullptr,
+                        platform::os::CompanionLink* companionLink = nullptr);
     void build(platform::ProcessWatcher& processes, Fallbacks fallbacks);
     void buildForCompanions();
     void compositorAppeared(const std::string& name);
     void companionChanged();
+    void swayChanged(bool attached);
     void socketWasHeld();
     void tellUser(const std::string& advice);
     void checkGnomeExtension();

@@ -85,6 +85,9 @@ void LinuxPlatform::followNativeFront() {
     }
     wayland_ = platform::os::WaylandConnection::open(loop_);
     activeToplevel_ = wayland_ ? platform::os::ActiveToplevel::create(*wayland_) : nullptr;
+    if (activeToplevel_) {
+        nativeApplications_.emplace(paths_.applicationEntryFolders());
+    }
 #endif
 }
 
@@ -106,9 +109,7 @@ LinuxPlatform::nativeFrontSource() {
 std::optional<std::string> LinuxPlatform::applicationOfAppId(const std::string& appId) {
     platform::os::WindowNames names;
     names.windowClass = appId;
-    return platform::os::WindowApplications(paths_.applicationEntryFolders())
-        .describe(-1, names)
-        .bundleIdentifier;
+    return nativeApplications_->describe(-1, names).bundleIdentifier;
 }
 
 #if OLVANE_HAVE_COMPANION

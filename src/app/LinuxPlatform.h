@@ -22,6 +22,7 @@
 #include "platform/linux/kernel/InotifyFileWatcher.h"
 #include "platform/linux/kernel/PidfdProcessWatcher.h"
 #include "platform/linux/kernel/SystemClock.h"
+#include "platform/linux/kernel/WindowApplications.h"
 #if OLVANE_HAVE_WAYLAND_CLIENT
 #include "platform/linux/wayland/ActiveToplevel.h"
 #include "platform/linux/wayland/WaylandConnection.h"
@@ -143,6 +144,7 @@ class LinuxPlatform {
     // Where native windows are not seen: the name of the active one, from the compositor.
     std::unique_ptr<platform::os::WaylandConnection> wayland_;
     std::unique_ptr<platform::os::ActiveToplevel> activeToplevel_;
+    std::optional<platform::os::WindowApplications> nativeApplications_;
 #endif
     platform::sim::SimOverlayWindows<FogEffectState> simulatedFogWindows_;
     platform::sim::SimOverlayWindows<DelayPanelState> simulatedDelayPanels_;

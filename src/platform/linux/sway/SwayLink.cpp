@@ -116,6 +116,7 @@ void SwayLink::command(const std::string& text) {
 
 void SwayLink::lost() {
     if (!companion_) {
+        problem_.emit("l’IPC de sway s’est fermée avant d’annoncer ses fenêtres");
         return;
     }
     companion_.reset();

@@ -39,8 +39,10 @@ function(olvane_test name)
   # The leak suppressions travel with each test (and the programs it starts), so that a plain
   # ctest and scripts/test judge leaks alike. The time limit only catches a hang: on a loaded
   # machine the cases that start our programs take minutes.
+  # Where nothing can grey the screen, the tests' programs grey a simulated display they read.
   set(properties TIMEOUT 600 ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/sanitizers/lsan.supp:print_suppressions=0")
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/sanitizers/lsan.supp:print_suppressions=0"
+      ENVIRONMENT_MODIFICATION "OLVANE_SIMULATED_DISPLAY=set:1")
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
     # The lock names the desktop the cases start: a label, and a target that builds only those
@@ -95,4 +97,26 @@ function(olvane_module name)
     VERBATIM)
   target_sources(${ARG_OPENED_BY} PRIVATE "${header}")
   target_include_directories(${ARG_OPENED_BY} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
+# olvane_wayland_protocols(name TEXT...): a static library of the client code wayland-scanner writes
+# for each protocol's XML text, its headers (<protocol>-client-protocol.h) on the library's
+# include path. The scanner's C is built apart from our C++ warnings.
+function(olvane_wayland_protocols name)
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  set(outputs)
+  foreach(text ${ARGN})
+    get_filename_component(protocol ${text} NAME_WE)
+    add_custom_command(
+      OUTPUT ${generated}/${protocol}-client-protocol.h ${generated}/${protocol}-protocol.c
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+      COMMAND ${WAYLAND_SCANNER} client-header ${text} ${generated}/${protocol}-client-protocol.h
+      COMMAND ${WAYLAND_SCANNER} private-code ${text} ${generated}/${protocol}-protocol.c
+      DEPENDS ${text} VERBATIM)
+    list(APPEND outputs ${generated}/${protocol}-protocol.c
+         ${generated}/${protocol}-client-protocol.h)
+  endforeach()
+  add_library(${name} STATIC ${outputs})
+  target_include_directories(${name} SYSTEM PUBLIC ${generated})
+  target_link_libraries(${name} PUBLIC PkgConfig::WAYLAND_CLIENT)
 endfunction()

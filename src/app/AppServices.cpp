@@ -65,7 +65,14 @@ AppServices::AppServices(PlatformBackends backends, AppState& appState, MenuBarP
           platform_.loop, platform_.clock, platform_.paths, appState.isGrayscaleFilterEnabled,
           *this, crashRecovery_, rulesFile_, platform_.defaults, platform_.trash, platform_.bundle,
           std::move(terminate)}),
-      delegate_(appState, settings_, crashRecovery_, *this, menuBar) {}
+      delegate_(appState, settings_, crashRecovery_, *this, menuBar) {
+    appState.isGrayscaleAvailable.set(platform_.greysScreen);
+    appState.seesNativeWindows.set(platform_.seesNativeWindows);
+    if (platform_.observeNativeFront) {
+        nativeFront_ = platform_.observeNativeFront(
+            [this](const auto& application) { unseenTargets_.frontChanged(application); });
+    }
+}
 
 AppServices::~AppServices() = default;
 
@@ -74,7 +81,8 @@ GrayscaleFilterService& AppServices::grayscale() {
         grayscale_ = std::make_unique<GrayscaleFilterService>(GrayscaleFilterService::Collaborators{
             platform_.loop, platform_.clock, platform_.files, platform_.paths, settings_,
             GrayscaleAppState{appState_.isGrayscaleFilterEnabled, appState_.isPaused,
-                              appState_.pauseRemainingSeconds, appState_.currentAppBundleID},
+                              appState_.pauseRemainingSeconds, appState_.currentAppBundleID,
+                              appState_.isGrayscaleAvailable},
             rulesFile_, framebuffer_, accessibility_, windowMonitor_, platform_.workspace,
             platform_.systemEvents});
     }

@@ -11,6 +11,7 @@
 #include "app/ServiceControls.h"
 #include "app/StartupExports.h"
 #include "app/UninstallService.h"
+#include "app/UnseenNativeTargets.h"
 #include "app/WatchdogManager.h"
 #include "browser/ExtensionAccompanimentCoordinator.h"
 #include "browser/ExtensionStatusService.h"
@@ -126,6 +127,8 @@ class AppServices final : public ServiceControls {
     std::unique_ptr<GrayscaleFilterService> grayscale_;
     UninstallService uninstall_;
     AppDelegate delegate_;
+    UnseenNativeTargets unseenTargets_{settings_, platform_.workspace};
+    platform::Handle nativeFront_;
 };
 
 }  // namespace olvane

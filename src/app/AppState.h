@@ -30,6 +30,11 @@ class AppState {
 
     // Whether the grayscale filter is applied (not the stored intention).
     platform::Observable<bool> isGrayscaleFilterEnabled{false};
+    // Whether this desktop lets OlvaneMac turn the screen grey at all, as found at the start.
+    platform::Observable<bool> isGrayscaleAvailable{true};
+    // Whether the windows of native Wayland programs are seen: not in a Wayland session that no
+    // compositor's companion or IPC serves, where only the X11 programs are.
+    platform::Observable<bool> seesNativeWindows{true};
     platform::Observable<bool> isPaused{false};
     platform::Observable<std::optional<std::int64_t>> pauseRemainingSeconds;
     // The frontmost application.

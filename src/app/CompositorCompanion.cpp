@@ -13,6 +13,7 @@
 #include "platform/linux/freedesktop/DesktopNotification.h"
 #include "platform/linux/kde/KConfigText.h"
 #include "platform/linux/kernel/SessionType.h"
+#include "platform/linux/sway/SwayStacking.h"
 
 namespace olvane {
 namespace {
@@ -78,6 +79,17 @@ std::unique_ptr<CompositorCompanion> CompositorCompanion::create(
     if (!platform::os::isWaylandSession()) {
         return nullptr;
     }
+    if (const char* sway = std::getenv("SWAYSOCK"); sway && *sway) {
+        if (auto link = platform::os::SwayLink::connect(loop, sway)) {
+            std::unique_ptr<CompositorCompanion> companion(
+                new CompositorCompanion(loop, paths, std::move(link)));
+            companion->build(processes, fallbacks);
+            return companion;
+        }
+        log().notice(
+            "SWAYSOCK ne mène à aucun sway qui réponde : OlvaneMac cherche un compagnon du "
+            "compositeur");
+    }
     auto bus = platform::os::AsyncBus::open(loop);
     if (!bus) {
         return nullptr;
@@ -96,16 +108,22 @@ std::unique_ptr<CompositorCompanion> CompositorCompanion::create(
             "le prendra dès qu’il sera libre, le compagnon le trouve sans lui",
             platform::os::CompanionLink::kBusName);
     }
+    auto* companionLink = link.get();
     std::unique_ptr<CompositorCompanion> companion(
-        new CompositorCompanion(loop, paths, std::move(bus), std::move(link)));
+        new CompositorCompanion(loop, paths, std::move(link), std::move(bus), companionLink));
     companion->build(processes, fallbacks);
     return companion;
 }
 
 CompositorCompanion::CompositorCompanion(platform::RunLoop& loop, const platform::Paths& paths,
+                                         std::unique_ptr<platform::os::CompositorLink> link,
                                          std::unique_ptr<platform::os::AsyncBus> bus,
-                                         std::unique_ptr<platform::os::CompanionLink> link)
-    : loop_(loop), paths_(paths), bus_(std::move(bus)), link_(std::move(link)) {}
+                                         platform::os::CompanionLink* companionLink)
+    : loop_(loop),
+      paths_(paths),
+      bus_(std::move(bus)),
+      link_(std::move(link)),
+      companionLink_(companionLink) {}
 
 CompositorCompanion::~CompositorCompanion() = default;
 
@@ -116,26 +134,37 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
         std::move(fallbacks.x11WindowNames));
     windowServer_ =
         std::make_unique<platform::os::CompanionWindowServer>(*windows_, fallbacks.windowServer);
-    pointer_ = std::make_unique<platform::os::CompanionPointer>(loop_, *link_, *windows_,
-                                                                fallbacks.pointer);
-    stacking_ = std::make_unique<platform::os::CompanionStacking>(*link_, *windows_);
     presses_ = std::make_unique<platform::os::CompanionPointerPresses>(*link_, *windows_,
                                                                        fallbacks.presses);
-    statusIcon_ = std::make_unique<platform::os::CompanionStatusIcon>(*link_, *windows_);
-    overview_ = std::make_unique<platform::os::CompanionOverview>(*link_);
-    companionWatch_ = link_->observeCompanion([this] { companionChanged(); });
-    socketHeld_ = link_->observeSocketHeld([this] { socketWasHeld(); });
-    if (link_->socketHeld()) {
-        socketWasHeld();
-    }
     problems_ = link_->observeProblem([](const platform::ComposedText& problem) {
         log().logError("Compagnon du compositeur", problem);
     });
-    failures_ = link_->observeFailure([this](const platform::os::CompanionFailure& failure) {
-        if (link_->companion()) {
-            logFailure(*link_->companion(), failure);
-        }
-    });
+    companionWatch_ = link_->observeCompanion([this] { companionChanged(); });
+    fallbackPointer_ = fallbacks.pointer;
+    if (!companionLink_) {
+        // Sway tells no pointer: Xwayland's serves, where it sees it.
+        stacking_ = std::make_unique<platform::os::SwayStacking>(*link_, *windows_);
+        return;
+    }
+    pointer_ = std::make_unique<platform::os::CompanionPointer>(loop_, *link_, *windows_,
+                                                                fallbacks.pointer);
+    stacking_ = std::make_unique<platform::os::CompanionStacking>(*link_, *windows_);
+    buildForCompanions();
+}
+
+void CompositorCompanion::buildForCompanions() {
+    statusIcon_ = std::make_unique<platform::os::CompanionStatusIcon>(*link_, *windows_);
+    overview_ = std::make_unique<platform::os::CompanionOverview>(*link_);
+    failures_ =
+        companionLink_->observeFailure([this](const platform::os::CompanionFailure& failure) {
+            if (link_->companion()) {
+                logFailure(*link_->companion(), failure);
+            }
+        });
+    socketHeld_ = companionLink_->observeSocketHeld([this] { socketWasHeld(); });
+    if (companionLink_->socketHeld()) {
+        socketWasHeld();
+    }
     const platform::os::BusMethod getOwner{"org.freedesktop.DBus", "/org/freedesktop/DBus",
                                            "org.freedesktop.DBus", "GetNameOwner"};
     const char* compositors[] = {"org.gnome.Shell", "org.kde.KWin"};
@@ -155,9 +184,16 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
 }
 
 std::string CompositorCompanion::description() const {
-    if (windows_->live() && link_->companion()) {
-        return "compagnon de " + link_->companion()->compositor + " " +
-               link_->companion()->version + " : toutes les fenêtres de la session";
+    const auto& companion = link_->companion();
+    if (!companionLink_) {
+        return windows_->live() && companion
+                   ? "IPC de sway " + companion->version + " : toutes les fenêtres de la session"
+                   : "IPC de sway attendue ; d’ici là EWMH du gestionnaire de fenêtres X11 "
+                     "(applications X11 seulement)";
+    }
+    if (windows_->live() && companion) {
+        return "compagnon de " + companion->compositor + " " + companion->version +
+               " : toutes les fenêtres de la session";
     }
     return "compagnon du compositeur attendu ; d’ici là EWMH du gestionnaire de fenêtres X11 "
            "(applications X11 seulement)";
@@ -184,6 +220,10 @@ void CompositorCompanion::companionChanged() {
         return;
     }
     wasAttached_ = attached;
+    if (!companionLink_) {
+        swayChanged(attached);
+        return;
+    }
     if (attached) {
         const auto& companion = *link_->companion();
         // KWin lays Xwayland's pixels out at a scale of its settings, which its script does not
@@ -204,6 +244,16 @@ void CompositorCompanion::companionChanged() {
         // An extension switched off and on again (the screen locked) comes back at once.
         statusIcon_->setExpected(true);
         gnomeCheckLater_ = loop_.after(kGnomeAttachWait, [this] { checkGnomeExtension(); });
+    }
+}
+
+void CompositorCompanion::swayChanged(bool attached) {
+    if (attached) {
+        log().info(
+            "sway %{public}s répond par son IPC : toutes les fenêtres de la session sont vues",
+            link_->companion()->version);
+    } else {
+        log().notice("IPC de sway perdue : seules les applications X11 sont vues");
     }
 }
 
@@ -228,7 +278,7 @@ void CompositorCompanion::checkGnomeExtension() {
         return;
     }
     statusIcon_->setExpected(false);
-    if (link_->socketHeld()) {
+    if (companionLink_->socketHeld()) {
         log().notice("%{public}s", kSocketHeldAdvice);
         tellUser(kSocketHeldAdvice);
         return;

@@ -22,14 +22,16 @@
 #include "platform/linux/compositor/GnomeShellExtension.h"
 #include "platform/linux/compositor/KWinCompanionScript.h"
 #include "platform/linux/freedesktop/AsyncBus.h"
+#include "platform/linux/sway/SwayLink.h"
 
 namespace olvane {
 
-// The windows of a Wayland session, which only the compositor sees: OlvaneMac's end of the
-// companion inside GNOME Shell (an extension the install puts in place) or KWin (a script loaded
-// at run time). Until the companion reports, and without one, the X11 view (Xwayland's
-// programs only) serves; the log says which, and the user is told once what keeps GNOME's
-// extension from running, or that another program holds the socket it reaches OlvaneMac by.
+// The windows of a Wayland session, which only the compositor sees: Sway's own IPC where $SWAYSOCK
+// leads to it, else OlvaneMac's end of the companion inside GNOME Shell (an extension the install
+// puts in place) or KWin (a script loaded at run time). Until the compositor's windows come, and
+// without any, the X11 view (Xwayland's programs only) serves; the log says which, and the user is
+// told once what keeps GNOME's extension from running, or that another program holds the socket
+// it reaches OlvaneMac by.
 class CompositorCompanion {
   public:
     static constexpr const char* kGnomeExtensionUuid = OLVANE_GNOME_EXTENSION_UUID;
@@ -55,27 +57,37 @@ class CompositorCompanion {
 
     platform::Workspace& workspace() { return *workspace_; }
     platform::WindowServer& windowServer() { return *windowServer_; }
-    platform::PointerLocation& pointer() { return *pointer_; }
+    // The compositor's where it tells it, else the X11 view's.
+    platform::PointerLocation& pointer() {
+        return pointer_ ? static_cast<platform::PointerLocation&>(*pointer_) : *fallbackPointer_;
+    }
     // The session's mouse-downs, native windows' too.
     platform::PointerPresses& presses() { return *presses_; }
-    // OlvaneMac's icon in GNOME Shell's top bar.
-    platform::StatusIcon& statusIcon() { return *statusIcon_; }
-    // GNOME Shell's overview, left before OlvaneMac shows a window.
-    platform::DesktopOverview& overview() { return *overview_; }
-    platform::os::CompanionLink& link() { return *link_; }
+    // OlvaneMac's icon in GNOME Shell's top bar; null under Sway.
+    platform::StatusIcon* statusIcon() { return statusIcon_.get(); }
+    // GNOME Shell's overview, left before OlvaneMac shows a window; null under Sway.
+    platform::DesktopOverview* overview() { return overview_.get(); }
+    platform::os::CompositorLink& link() { return *link_; }
+    // The companions' end inside GNOME Shell and KWin; null under Sway.
+    platform::os::CompanionLink* companionLink() { return companionLink_; }
     platform::os::CompanionWindows& windows() { return *windows_; }
-    // Keeps the fogs over native windows under KWin.
+    // Keeps the fogs over native windows under KWin and Sway.
     platform::CompositorStacking& stacking() { return *stacking_; }
     // How the session's windows are seen, for the start-up's log.
     std::string description() const;
 
   private:
+    // Sway's IPC alone, or the companions' end on the session bus (`companionLink`, owned as
+    // `link`).
     CompositorCompanion(platform::RunLoop& loop, const platform::Paths& paths,
-                        std::unique_ptr<platform::os::AsyncBus> bus,
-                        std::unique_ptr<platform::os::CompanionLink> link);
+                        std::unique_ptr<platform::os::CompositorLink> link,
+                        std::unique_ptr<platform::os::AsyncBus> bus = nullptr,
+                        platform::os::CompanionLink* companionLink = nullptr);
     void build(platform::ProcessWatcher& processes, Fallbacks fallbacks);
+    void buildForCompanions();
     void compositorAppeared(const std::string& name);
     void companionChanged();
+    void swayChanged(bool attached);
     void socketWasHeld();
     void tellUser(const std::string& advice);
     void checkGnomeExtension();
@@ -84,15 +96,17 @@ class CompositorCompanion {
     platform::RunLoop& loop_;
     const platform::Paths& paths_;
     std::unique_ptr<platform::os::AsyncBus> bus_;
-    std::unique_ptr<platform::os::CompanionLink> link_;
+    std::unique_ptr<platform::os::CompositorLink> link_;
+    platform::os::CompanionLink* companionLink_ = nullptr;
     std::unique_ptr<platform::os::CompanionWindows> windows_;
     std::unique_ptr<platform::os::CompanionWorkspace> workspace_;
     std::unique_ptr<platform::os::CompanionWindowServer> windowServer_;
     std::unique_ptr<platform::os::CompanionPointer> pointer_;
+    platform::PointerLocation* fallbackPointer_ = nullptr;
     std::unique_ptr<platform::os::CompanionPointerPresses> presses_;
     std::unique_ptr<platform::os::CompanionStatusIcon> statusIcon_;
     std::unique_ptr<platform::os::CompanionOverview> overview_;
-    std::unique_ptr<platform::os::CompanionStacking> stacking_;
+    std::unique_ptr<platform::CompositorStacking> stacking_;
     std::unique_ptr<platform::os::KWinCompanionScript> kwinScript_;
     bool gnomeShell_ = false;
     // Told once a run that not every application is seen.

@@ -1,5 +1,7 @@
 #include "app/DesktopGrayscale.h"
 
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/RunningProgram.h"
@@ -22,6 +24,8 @@ constexpr const char* kNeverGrey = ", l’écran ne passera pas en gris";
 GrayscaleDesktop lookAtSession(bool ctmOutputs) {
     GrayscaleDesktop desktop;
     desktop.ctmOutputs = ctmOutputs;
+    const char* simulation = std::getenv(DesktopGrayscale::kSimulationVariable);
+    desktop.simulationAsked = simulation && std::string_view(simulation) == "1";
     const auto bus = platform::os::SessionBus::open();
     if (bus) {
         desktop.gnomeShell = bus->hasOwner("org.gnome.Shell");
@@ -63,12 +67,19 @@ GrayscaleRoute GrayscaleRoute::choose(const GrayscaleDesktop& desktop) {
         return {Display::RandrCtm, Switch::Unavailable,
                 ComposedText("aucun : schémas du zoom de GNOME introuvables") + kNeverGrey};
     }
-    return {display, Switch::Simulated, "simulés : ni GNOME Shell ni KWin sur le bus de session"};
+    if (desktop.simulationAsked) {
+        return {display, Switch::Simulated,
+                "simulés à la demande des tests : ni GNOME Shell ni KWin sur le bus de session"};
+    }
+    return {Display::RandrCtm, Switch::Unavailable,
+            ComposedText("aucun : ni sortie X11 avec CTM, ni GNOME Shell, ni KWin sur le bus de "
+                         "session") +
+                kNeverGrey};
 }
 
 DesktopGrayscale::DesktopGrayscale(const platform::Paths& paths, bool ctmOutputs,
                                    platform::RunLoop& loop, platform::FileWatcher& files)
-    : route_(GrayscaleRoute::choose(lookAtSession(ctmOutputs))) {
+    : session_(lookAtSession(ctmOutputs)), route_(GrayscaleRoute::choose(session_)) {
     switch (route_.desktopSwitch) {
         case Switch::GnomeZoom:
             // Qt's event loop runs GLib's main context in this program.

@@ -25,6 +25,8 @@ struct GrayscaleDesktop {
     // Why the module that reaches GSettings could not be opened; empty when it was, or was not
     // needed.
     platform::ComposedText gsettingsModuleFailure;
+    // The tests ask for the simulated display where nothing else greys (kSimulationVariable).
+    bool simulationAsked = false;
 };
 
 // Which colour-remap device and which desktop switch serve the filter, and the words of the log.
@@ -38,6 +40,9 @@ struct GrayscaleRoute {
     Switch desktopSwitch = Switch::Simulated;
     platform::ComposedText description;
 
+    // Whether anything can turn this desktop's screen grey.
+    bool greys() const { return desktopSwitch != Switch::Unavailable; }
+
     static GrayscaleRoute choose(const GrayscaleDesktop& desktop);
 };
 
@@ -48,12 +53,18 @@ struct GrayscaleRoute {
 // notification.
 class DesktopGrayscale {
   public:
+    // Set to 1 by the test harness: where nothing can grey the screen, the simulated display
+    // (a file the tests read) serves. Nothing else sets it: a real session says it cannot grey.
+    static constexpr const char* kSimulationVariable = "OLVANE_SIMULATED_DISPLAY";
+
     // Looks at the session bus and the installed schemas. The loop and the file watcher let the
     // switch see the user turn the desktop's grayscale off by other means.
     DesktopGrayscale(const platform::Paths& paths, bool ctmOutputs, platform::RunLoop& loop,
                      platform::FileWatcher& files);
 
     const GrayscaleRoute& route() const { return route_; }
+    // What the session offered when the program started.
+    const GrayscaleDesktop& desktop() const { return session_; }
     platform::GrayscaleSwitch& grayscaleSwitch();
 
     // Where the install of the running program laid KWin's effect; nullopt for a program that
@@ -62,6 +73,7 @@ class DesktopGrayscale {
         const std::filesystem::path& program);
 
   private:
+    GrayscaleDesktop session_;
     GrayscaleRoute route_;
     std::unique_ptr<platform::GrayscaleSwitch> desktop_;
     platform::sim::SimGrayscaleSwitch simulated_;

@@ -9,6 +9,8 @@
 #include "friction/FogEffectService.h"
 #include "model/Logger.h"
 #include "platform/RunningProgram.h"
+#include "platform/linux/kernel/SessionType.h"
+#include "platform/linux/kernel/WindowApplications.h"
 #include "platform/sim/SimulatedDisplayFile.h"
 
 namespace olvane {
@@ -72,6 +74,42 @@ LinuxPlatform::LinuxPlatform(platform::RunLoop& loop, platform::Paths paths,
       watchdogExecutable_(WatchdogManager::defaultAgentExecutable()),
       hostExecutable_(ApplicationBundle::companionProgram("olvanemac-host", "host")),
       bundle_(ApplicationBundle::ofRunningProgram(paths_)) {
+    followNativeFront();
+}
+
+// Where native windows are not seen, the compositor may still name the one it has active.
+void LinuxPlatform::followNativeFront() {
+#if OLVANE_HAVE_WAYLAND_CLIENT
+    if (!platform::os::isWaylandSession() || seesNativeWindows()) {
+        return;
+    }
+    wayland_ = platform::os::WaylandConnection::open(loop_);
+    activeToplevel_ = wayland_ ? platform::os::ActiveToplevel::create(*wayland_) : nullptr;
+    if (activeToplevel_) {
+        nativeApplications_.emplace(paths_.applicationEntryFolders());
+    }
+#endif
+}
+
+std::function<platform::Handle(LinuxPlatform::NativeFrontObserver)>
+LinuxPlatform::nativeFrontSource() {
+#if OLVANE_HAVE_WAYLAND_CLIENT
+    if (activeToplevel_) {
+        return [this](NativeFrontObserver observer) {
+            return activeToplevel_->observe([this, observer](const auto& appId) {
+                observer(appId ? applicationOfAppId(*appId) : std::nullopt);
+            });
+        };
+    }
+#endif
+    return {};
+}
+
+// As every view names a program: a Wayland app_id is a window class.
+std::optional<std::string> LinuxPlatform::applicationOfAppId(const std::string& appId) {
+    platform::os::WindowNames names;
+    names.windowClass = appId;
+    return nativeApplications_->describe(-1, names).bundleIdentifier;
 }
 
 #if OLVANE_HAVE_COMPANION
@@ -103,7 +141,7 @@ platform::ComposedText LinuxPlatform::displayChoice() const {
 platform::OverlayWindowFactory<FogEffectState>& LinuxPlatform::fogWindowsOver(
     platform::OverlayWindowFactory<FogEffectState>& interface) {
 #if OLVANE_HAVE_COMPANION
-    if (companion_) {
+    if (companion_ && companion_->companionLink()) {
         shellFog_ =
             std::make_unique<ShellFogWindows>(companion_->link(), companion_->windows(), interface);
         return *shellFog_;
@@ -127,7 +165,7 @@ platform::ComposedText LinuxPlatform::fogChoice() const {
 
 platform::ComposedText LinuxPlatform::trayChoice(const char* trays) const {
 #if OLVANE_HAVE_COMPANION
-    if (companion_) {
+    if (companion_ && companion_->statusIcon()) {
         return "barre du haut de GNOME Shell, par son extension, tant qu’elle est là ; sinon " +
                platform::ComposedText(trays);
     }
@@ -138,6 +176,9 @@ platform::ComposedText LinuxPlatform::trayChoice(const char* trays) const {
 platform::ComposedText LinuxPlatform::pressesChoice() const {
     const char* x11 = x11Presses_ ? "XInput2 (boutons bruts)" : "ceux de l’application seulement";
 #if OLVANE_HAVE_COMPANION
+    if (companion_ && !companion_->companionLink()) {
+        return "l’activation d’une autre fenêtre sous sway et " + platform::ComposedText(x11);
+    }
     if (companion_) {
         return "ceux que voit GNOME Shell par son extension ; sous KWin, l’activation d’une autre "
                "fenêtre et " +
@@ -153,8 +194,33 @@ platform::ComposedText LinuxPlatform::windowsChoice() const {
         return platform::ComposedText(companion_->description());
     }
 #endif
-    return x11Workspace_ && x11Windows_ ? "EWMH du gestionnaire de fenêtres X11 et /proc"
-                                        : "simulées : pas de gestionnaire de fenêtres X11 EWMH";
+    if (!x11Workspace_ || !x11Windows_) {
+        return "simulées : pas de gestionnaire de fenêtres X11 EWMH";
+    }
+#if OLVANE_HAVE_WAYLAND_CLIENT
+    if (activeToplevel_) {
+        return "EWMH du gestionnaire de fenêtres X11 et /proc (applications X11 seulement) ; "
+               "la fenêtre active nommée par le compositeur (wlr-foreign-toplevel)";
+    }
+#endif
+    return "EWMH du gestionnaire de fenêtres X11 et /proc";
+}
+
+// In a Wayland session, Sway's IPC or a companion of GNOME Shell or KWin (all on the session
+// bus from its start) shows the native windows; nothing else does.
+bool LinuxPlatform::seesNativeWindows() const {
+    if (!platform::os::isWaylandSession()) {
+        return true;
+    }
+#if OLVANE_HAVE_COMPANION
+    if (companion_ && !companion_->companionLink()) {
+        return true;
+    }
+    const auto& desktop = desktopGrayscale_.desktop();
+    return companion_ && (desktop.gnomeShell || desktop.kwin);
+#else
+    return false;
+#endif
 }
 
 platform::ColorRemapDevice& LinuxPlatform::display() {
@@ -219,8 +285,8 @@ platform::CompositorStacking* LinuxPlatform::compositorStacking() {
 std::vector<platform::StatusIcon*> LinuxPlatform::statusIconPlaces() {
     std::vector<platform::StatusIcon*> places;
 #if OLVANE_HAVE_COMPANION
-    if (companion_) {
-        places.push_back(&companion_->statusIcon());
+    if (companion_ && companion_->statusIcon()) {
+        places.push_back(companion_->statusIcon());
     }
 #endif
     if (statusNotifierItem_) {
@@ -232,7 +298,7 @@ std::vector<platform::StatusIcon*> LinuxPlatform::statusIconPlaces() {
 platform::DesktopOverview* LinuxPlatform::desktopOverview() {
 #if OLVANE_HAVE_COMPANION
     if (companion_) {
-        return &companion_->overview();
+        return companion_->overview();
     }
 #endif
     return nullptr;
@@ -321,10 +387,13 @@ PlatformBackends LinuxPlatform::backends() {
                             .defaults = defaults_,
                             .display = display(),
                             .grayscaleSwitch = desktopGrayscale_.grayscaleSwitch(),
+                            .greysScreen = desktopGrayscale_.route().greys(),
                             .accessibilityTrust = accessibilityTrust_,
                             .keys = keys(),
                             .workspace = workspace(),
                             .windowServer = windowServer(),
+                            .seesNativeWindows = seesNativeWindows(),
+                            .observeNativeFront = nativeFrontSource(),
                             .eventTap = pointerInput_.eventTap(),
                             .eventTapTrust = pointerInput_.trust(),
                             .fogWindows = fogWindows_,

@@ -22,6 +22,11 @@
 #include "platform/linux/kernel/InotifyFileWatcher.h"
 #include "platform/linux/kernel/PidfdProcessWatcher.h"
 #include "platform/linux/kernel/SystemClock.h"
+#include "platform/linux/kernel/WindowApplications.h"
+#if OLVANE_HAVE_WAYLAND_CLIENT
+#include "platform/linux/wayland/ActiveToplevel.h"
+#include "platform/linux/wayland/WaylandConnection.h"
+#endif
 #include "platform/linux/x11/DesktopSystemEvents.h"
 #include "platform/linux/x11/RandrCtmDevice.h"
 #include "platform/linux/x11/X11KeyEventSource.h"
@@ -86,6 +91,11 @@ class LinuxPlatform {
     platform::OverlayWindowFactory<FogEffectState>& fogWindowsOver(
         platform::OverlayWindowFactory<FogEffectState>& interface);
     void logDefaultsProblem() const;
+    bool seesNativeWindows() const;
+    using NativeFrontObserver = std::function<void(const std::optional<std::string>&)>;
+    void followNativeFront();
+    std::function<platform::Handle(NativeFrontObserver)> nativeFrontSource();
+    std::optional<std::string> applicationOfAppId(const std::string& appId);
     platform::ColorRemapDevice& display();
     platform::Workspace& workspace();
     platform::WindowServer& windowServer();
@@ -129,6 +139,12 @@ class LinuxPlatform {
     std::unique_ptr<CompositorCompanion> companion_;
     // The fog drawn inside GNOME Shell while its companion reports, over the interface's.
     std::unique_ptr<ShellFogWindows> shellFog_;
+#endif
+#if OLVANE_HAVE_WAYLAND_CLIENT
+    // Where native windows are not seen: the name of the active one, from the compositor.
+    std::unique_ptr<platform::os::WaylandConnection> wayland_;
+    std::unique_ptr<platform::os::ActiveToplevel> activeToplevel_;
+    std::optional<platform::os::WindowApplications> nativeApplications_;
 #endif
     platform::sim::SimOverlayWindows<FogEffectState> simulatedFogWindows_;
     platform::sim::SimOverlayWindows<DelayPanelState> simulatedDelayPanels_;

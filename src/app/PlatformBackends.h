@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/ApplicationBundle.h"
 #include "friction/DelayPanelState.h"
@@ -40,10 +42,18 @@ struct PlatformBackends {
     platform::KeyValueStore& defaults;
     platform::ColorRemapDevice& display;
     platform::GrayscaleSwitch& grayscaleSwitch;
+    // Whether anything can turn this desktop's screen grey: the display or the switch above.
+    bool greysScreen = true;
     platform::AccessibilityTrust& accessibilityTrust;
     platform::KeyEventSource& keys;
     platform::Workspace& workspace;
     platform::WindowServer& windowServer;
+    // Whether `workspace` and `windowServer` see native Wayland windows (or there are none).
+    bool seesNativeWindows = true;
+    // Where they do not, but the compositor names the window it has active: its application at
+    // each change (nothing while none is active), while the handle lives. Empty otherwise.
+    std::function<platform::Handle(std::function<void(const std::optional<std::string>&)>)>
+        observeNativeFront = {};
     // The friction effects: the turtle's pointer input, the fog's windows and its frames, the
     // delay's waiting panels.
     platform::EventTap& eventTap;

@@ -19,7 +19,7 @@ constexpr double kMaxCells = 32768;
 class ShellFogOverlay final : public platform::OverlayWindow {
   public:
     ShellFogOverlay(int id, const platform::Rect& frame, FogEffectState& state,
-                    platform::os::CompanionLink& link, platform::os::CompanionWindows& windows)
+                    platform::os::CompositorLink& link, platform::os::CompanionWindows& windows)
         : id_(id), frame_(frame), state_(state), link_(link), windows_(windows) {
         const auto changed = [this] { changedLook(); };
         watches_.push_back(state_.observeTrail(changed));
@@ -121,7 +121,7 @@ class ShellFogOverlay final : public platform::OverlayWindow {
     const int id_;
     platform::Rect frame_;
     FogEffectState& state_;
-    platform::os::CompanionLink& link_;
+    platform::os::CompositorLink& link_;
     platform::os::CompanionWindows& windows_;
     FogCells cells_;
     FogCells::Box pending_;

@@ -4,8 +4,8 @@
 
 #include "friction/FogEffectState.h"
 #include "platform/OverlayWindow.h"
-#include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionWindows.h"
+#include "platform/linux/compositor/CompositorLink.h"
 
 namespace olvane {
 
@@ -18,7 +18,7 @@ namespace olvane {
 // which way the fog goes, again when that changes.
 class ShellFogWindows final : public platform::OverlayWindowFactory<FogEffectState> {
   public:
-    ShellFogWindows(platform::os::CompanionLink& link, platform::os::CompanionWindows& windows,
+    ShellFogWindows(platform::os::CompositorLink& link, platform::os::CompanionWindows& windows,
                     platform::OverlayWindowFactory<FogEffectState>& otherwise)
         : link_(link), windows_(windows), otherwise_(otherwise) {}
 
@@ -28,7 +28,7 @@ class ShellFogWindows final : public platform::OverlayWindowFactory<FogEffectSta
   private:
     bool shellDraws();
 
-    platform::os::CompanionLink& link_;
+    platform::os::CompositorLink& link_;
     platform::os::CompanionWindows& windows_;
     platform::OverlayWindowFactory<FogEffectState>& otherwise_;
     std::optional<bool> shellDrewBefore_;

@@ -1,6 +1,7 @@
 #include "grayscale/GrayscaleFilterService.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "friction/WindowMonitorService.h"
 #include "grayscale/AccessibilityBridge.h"
@@ -67,6 +68,15 @@ GrayscaleFilterService::GrayscaleFilterService(Collaborators c)
 // MARK: the user's switch
 
 void GrayscaleFilterService::enable() {
+    // Nothing would grey: the switch stays off, and nothing stored changes.
+    if (!appState_.isGrayscaleAvailable()) {
+        if (!std::exchange(toldUnavailable_, true)) {
+            log().notice(
+                "Monochrome indisponible : ce bureau ne permet pas à OlvaneMac de passer "
+                "l’écran en gris");
+        }
+        return;
+    }
     log().logUserAction("Activation du filtre N&B");
     settings_.settings().userWantsGrayscaleEnabled = true;
     settings_.saveSettings(false);

@@ -61,7 +61,8 @@ class GrayscaleFilterService {
     GrayscaleFilterService(const GrayscaleFilterService&) = delete;
     GrayscaleFilterService& operator=(const GrayscaleFilterService&) = delete;
 
-    // The user's switch.
+    // The user's switch. Where this desktop cannot turn grey, switching on changes nothing (the
+    // first time in a run, the log says why).
     void enable();
     void disable();
     // Colour at once by every means, leaving the stored intention as it is (quit, crash
@@ -144,6 +145,7 @@ class GrayscaleFilterService {
     bool isDisabledForAllowedSite_ = false;
     bool isDisabledForFullscreenVideo_ = false;
     bool sessionSuspendedGrayscale_ = false;
+    bool toldUnavailable_ = false;
     platform::Handle pauseTimer_;
     platform::Handle pendingTick_;
 

@@ -66,11 +66,18 @@ TEST(DesktopGrayscaleTest, ChoiceAtStart) {
          Display::RandrCtm,
          Switch::KWinEffect,
          "effet N&B d’OlvaneMac dans KWin 6.3.4, en réserve : la propriété CTM sert"},
+        // Nothing greys a real session: the tests alone ask for the simulated display.
         {"nothing",
          {false, false, true, std::nullopt, {}},
+         Display::RandrCtm,
+         Switch::Unavailable,
+         "aucun : ni sortie X11 avec CTM, ni GNOME Shell, ni KWin sur le bus de session, l’écran "
+         "ne passera pas en gris"},
+        {"nothing, in the tests",
+         {false, false, true, std::nullopt, {}, true},
          Display::Simulated,
          Switch::Simulated,
-         "simulés : ni GNOME Shell ni KWin sur le bus de session"},
+         "simulés à la demande des tests : ni GNOME Shell ni KWin sur le bus de session"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +85,7 @@ TEST(DesktopGrayscaleTest, ChoiceAtStart) {
         EXPECT_EQ(route.display, c.display);
         EXPECT_EQ(route.desktopSwitch, c.desktopSwitch);
         EXPECT_EQ(route.description, c.description);
+        EXPECT_EQ(route.greys(), c.desktopSwitch != Switch::Unavailable);
     }
 }
 

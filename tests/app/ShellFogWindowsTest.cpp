@@ -8,6 +8,7 @@
 #include "app/ShellFogWindows.h"
 #include "friction/FogEffectService.h"
 #include "platform/LoopFrameClock.h"
+#include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionPointer.h"
 #include "platform/linux/compositor/CompanionWindowServer.h"
 #include "platform/linux/compositor/CompanionWorkspace.h"

@@ -53,7 +53,8 @@ class GrayscaleFilterServiceTest : public ::testing::Test {
             service_.emplace(GrayscaleFilterService::Collaborators{
                 loop_, loop_.clock(), files_, paths_, settings_,
                 GrayscaleAppState{state_.isGrayscaleFilterEnabled, state_.isPaused,
-                                  state_.pauseRemainingSeconds, state_.currentAppBundleID},
+                                  state_.pauseRemainingSeconds, state_.currentAppBundleID,
+                                  state_.isGrayscaleAvailable},
                 rules_, framebuffer_, accessibility_, monitor_, workspace_, events_});
         }
         return *service_;
@@ -563,6 +564,24 @@ TEST_F(GrayscaleFilterServiceTest, WhereTheDesktopCannotGreyTheFilterReadsOff) {
     EXPECT_FALSE(state_.isGrayscaleFilterEnabled());
     EXPECT_TRUE(settings_.settings().userWantsGrayscaleEnabled);
     EXPECT_TRUE(logged("⚠️ Filtre N&B désactivé: rendu logiciel"));
+}
+
+// A desktop where nothing greys: the switch never reads on, nothing is stored or switched, and
+// the log says why once, without the line of a switch on.
+TEST_F(GrayscaleFilterServiceTest, WhereNothingGreysSwitchingOnChangesNothingAndSaysSoOnce) {
+    device_.loadResult = platform::RemapLoadResult::frameworkMissing("absent");
+    state_.isGrayscaleAvailable.set(false);
+    settings_.settings().userWantsGrayscaleEnabled = false;
+    enabledWith(kTerminal);
+    service().enable();
+    EXPECT_FALSE(state_.isGrayscaleFilterEnabled());
+    EXPECT_FALSE(settings_.settings().userWantsGrayscaleEnabled);
+    EXPECT_EQ(switch_.setCount(), 0);
+    EXPECT_FALSE(lastKnownGrayscale());
+    EXPECT_EQ(count("Monochrome indisponible : ce bureau ne permet pas à OlvaneMac de passer "
+                    "l’écran en gris"),
+              1u);
+    EXPECT_FALSE(logged("👆 Activation du filtre N&B"));
 }
 
 TEST_F(GrayscaleFilterServiceTest, AppChangesLiftBrowserSuspensionsExceptAVideoWhileFirefoxRuns) {

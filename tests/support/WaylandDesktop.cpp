@@ -35,6 +35,9 @@ namespace fs = std::filesystem;
 
 // A compositor outlives a test that crashed otherwise, its Xwayland and its sockets with it.
 constexpr const char* kOrphanless = "/usr/bin/setpriv";
+// Who runs Sway for a test run as root, which Sway refuses to be.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
 constexpr const char* kUnsafeHelper = "unsafe@olvane.test";
 
 std::string fileText(const fs::path& path) {
@@ -161,8 +164,16 @@ fs::path WaylandDesktop::companionExtensionFlavour() {
 #endif
 
 bool WaylandDesktop::installed(Kind kind) {
-    return kind == Kind::gnomeShell ? gnomeShellProgram().has_value()
-                                    : fs::exists("/usr/bin/kwin_wayland");
+    switch (kind) {
+        case Kind::gnomeShell:
+            return gnomeShellProgram().has_value();
+        case Kind::kwin:
+            return fs::exists("/usr/bin/kwin_wayland");
+        case Kind::sway:
+            // Its pictures are grim's.
+            return fs::exists("/usr/bin/sway") && fs::exists("/usr/bin/grim");
+    }
+    return false;
 }
 
 WaylandDesktop::WaylandDesktop(Options options) : options_(std::move(options)) {
@@ -184,13 +195,24 @@ WaylandDesktop::WaylandDesktop(Options options) : options_(std::move(options)) {
         why_ = "pas de bus de session";
         return;
     }
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"}) {
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "SWAYSOCK"}) {
         environment_.unset(name);
     }
     setEnvironment("XDG_SESSION_TYPE", "wayland");
     waylandName_ = "wl-olvane-" + std::to_string(::getpid());
     log_ = home_.root() / "compositor.log";
-    ready_ = options_.kind == Kind::gnomeShell ? startGnomeShell() : startKWin();
+    switch (options_.kind) {
+        case Kind::gnomeShell:
+            ready_ = startGnomeShell();
+            break;
+        case Kind::kwin:
+            ready_ = startKWin();
+            break;
+        case Kind::sway:
+            ready_ = startSway();
+            break;
+    }
 }
 
 WaylandDesktop::~WaylandDesktop() {
@@ -204,6 +226,10 @@ WaylandDesktop::~WaylandDesktop() {
     compositor_.reset();
     removeStaleX11Locks();
     fakeInput_.reset();
+    if (!swayRuntime_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(swayRuntime_, ignored);
+    }
     sessionBus_.reset();
     systemBus_.reset();
     environment_.restore();
@@ -420,6 +446,96 @@ bool WaylandDesktop::startKWin() {
         return false;
     }
     return true;
+}
+
+bool WaylandDesktop::startSway() {
+    const bool asNobody = ::geteuid() == 0;
+    swayRuntime_ = makeTemporaryFolder("olvane-sway");
+    if (asNobody && ::chown(swayRuntime_.c_str(), kNobody, kNoGroup) != 0) {
+        why_ = "le dossier de sway ne passe pas à nobody";
+        return false;
+    }
+    log_ = swayRuntime_ / "compositor.log";
+    const auto display = swayRuntime_ / "display";
+    const auto cross = options_.size.find('x');
+    // Its Xwayland, which it starts at the first X client, tells its display; a test run as root
+    // is let in.
+    const std::string tellDisplay = "echo \"$DISPLAY\" > " + display.string() + ".new && mv " +
+                                    display.string() + ".new " + display.string() +
+                                    (asNobody ? " && xhost +si:localuser:root" : "");
+    const auto config = swayRuntime_ / "config";
+    writeText(config, "output * resolution " + options_.size.substr(0, cross) + "x" +
+                          options_.size.substr(cross + 1) + " scale " +
+                          std::to_string(options_.scale) +
+                          " background #336699 solid_color\n"
+                          "focus_follows_mouse no\n"
+                          "xwayland enable\n"
+                          "exec sh -c '" +
+                          tellDisplay + "'\n");
+    std::vector<std::string> arguments{"--pdeathsig", "KILL"};
+    if (asNobody) {
+        arguments.insert(arguments.end(), {"--reuid", std::to_string(kNobody), "--regid",
+                                           std::to_string(kNoGroup), "--clear-groups"});
+        ::chown(config.c_str(), kNobody, kNoGroup);
+    }
+    arguments.insert(arguments.end(),
+                     {"/bin/sh", "-c",
+                      "exec env XDG_RUNTIME_DIR='" + swayRuntime_.string() +
+                          "' WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "
+                          "sway -c '" +
+                          config.string() + "' >'" + log_.string() + "' 2>&1"});
+    compositor_ = std::make_unique<ChildProcess>(kOrphanless, arguments);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!fs::exists(display)) {
+        if (compositor_->wait(0ms) || std::chrono::steady_clock::now() > deadline) {
+            why_ = "sway ne démarre pas : " + fileText(log_);
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    for (const auto& entry : fs::directory_iterator(swayRuntime_)) {
+        const auto name = entry.path().filename().string();
+        if (name.starts_with("sway-ipc.")) {
+            swaySocket_ = entry.path().string();
+        } else if (name.starts_with("wayland-") && !name.ends_with(".lock")) {
+            waylandName_ = entry.path().string();
+        }
+    }
+    std::string x11Display;
+    std::istringstream(fileText(display)) >> x11Display;
+    if (swaySocket_.empty() || waylandName_.empty() || x11Display.empty()) {
+        why_ = "sway sans socket IPC, Wayland ou X11";
+        return false;
+    }
+    setEnvironment("DISPLAY", x11Display);
+    setEnvironment("WAYLAND_DISPLAY", waylandName_);
+    setEnvironment("SWAYSOCK", swaySocket_);
+    setEnvironment("XDG_CURRENT_DESKTOP", "sway");
+    // Xwayland answers once sway, its window manager, has said so on its root window.
+    while (true) {
+        ChildProcess xprop("/usr/bin/xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        if (xprop.readStdoutToEnd(kPatience).find("window id") != std::string::npos) {
+            return true;
+        }
+        if (compositor_->wait(0ms) || std::chrono::steady_clock::now() > deadline) {
+            why_ = "Xwayland ne répond pas : " + fileText(log_);
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+bool WaylandDesktop::swayCommand(const std::string& command) {
+    ChildProcess swaymsg("/usr/bin/swaymsg", {"-s", swaySocket_, command});
+    const auto said = swaymsg.readStdoutToEnd(kPatience);
+    const auto ended = swaymsg.wait(kPatience);
+    return ended && ended->exited && ended->code == 0 &&
+           said.find("\"success\": false") == std::string::npos;
+}
+
+std::string WaylandDesktop::swayTree() {
+    ChildProcess swaymsg("/usr/bin/swaymsg", {"-s", swaySocket_, "-r", "-t", "get_tree"});
+    return swaymsg.readStdoutToEnd(kPatience);
 }
 
 bool WaylandDesktop::waitForKWinScripting() {
@@ -680,15 +796,36 @@ bool WaylandDesktop::type(const std::string& text) {
     return fakeInput("type " + text);
 }
 
-bool WaylandDesktop::fakeInput(const std::string& command) {
-#ifdef OLVANE_WAYLAND_FAKE_INPUT
-    if (!fakeInput_) {
-        fakeInput_ = std::make_unique<ChildProcess>(OLVANE_WAYLAND_FAKE_INPUT);
+std::unique_ptr<ChildProcess> WaylandDesktop::startInputHelper() const {
+    if (options_.kind == Kind::sway) {
+#ifdef OLVANE_WLR_VIRTUAL_INPUT
+        // Moves are made in the layout: the output's size in points.
+        const auto cross = options_.size.find('x');
+        const auto points = [&](const std::string& pixels) {
+            return std::to_string(static_cast<int>(std::stoi(pixels) / options_.scale));
+        };
+        return std::make_unique<ChildProcess>(
+            OLVANE_WLR_VIRTUAL_INPUT,
+            std::vector<std::string>{points(options_.size.substr(0, cross)),
+                                     points(options_.size.substr(cross + 1))});
+#endif
+        return nullptr;
     }
-    if (command.find('\n') != std::string::npos || !fakeInput_->writeStdin(command + "\n")) {
+#ifdef OLVANE_WAYLAND_FAKE_INPUT
+    return std::make_unique<ChildProcess>(OLVANE_WAYLAND_FAKE_INPUT);
+#endif
+    return nullptr;
+}
+
+bool WaylandDesktop::fakeInput(const std::string& command) {
+    if (!fakeInput_) {
+        fakeInput_ = startInputHelper();
+    }
+    if (!fakeInput_ || command.find('\n') != std::string::npos ||
+        !fakeInput_->writeStdin(command + "\n")) {
         return false;
     }
-    // Answered once KWin has taken it.
+    // Answered once the compositor has taken it.
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::size_t end = 0;
     while ((end = fakeInputOutput_.find('\n')) == std::string::npos) {
@@ -700,16 +837,15 @@ bool WaylandDesktop::fakeInput(const std::string& command) {
     const auto answer = fakeInputOutput_.substr(0, end);
     fakeInputOutput_.erase(0, end + 1);
     return answer == "ok";
-#else
-    (void)command;
-    return false;
-#endif
 }
 
 fs::path WaylandDesktop::screenshot(const std::string& name) {
     const auto file = home_.root() / (name + ".png");
     if (options_.kind == Kind::kwin) {
         return kwinScreenshot(file) ? file : fs::path();
+    }
+    if (options_.kind == Kind::sway) {
+        return runToEnd("/usr/bin/grim", {file.string()}) && fs::exists(file) ? file : fs::path();
     }
     // The Shell takes screenshots for a few names only (in its unsafe mode, for any): GNOME's
     // media keys' is one from 43 to 51 at least, where org.gnome.Screenshot's went with 50.

@@ -16,21 +16,23 @@
 
 namespace olvane::test {
 
-// A real headless Wayland desktop of its own with its Xwayland: GNOME Shell or KWin, over a
+// A real headless Wayland desktop of its own with its Xwayland: GNOME Shell, KWin or Sway, over a
 // private system bus and session bus, in a temporary HOME. While it lives, this process's
 // environment points at it (the session bus, WAYLAND_DISPLAY, DISPLAY for Xwayland,
-// XDG_SESSION_TYPE=wayland), so that what the test starts meanwhile runs in it. The desktop is
-// driven with its own input (a Clutter virtual device through the Shell's Eval; KWin's fake
-// input), never through Xwayland, which the compositor would not hear.
+// XDG_SESSION_TYPE=wayland, Sway's SWAYSOCK), so that what the test starts meanwhile runs in it.
+// The desktop is driven with its own input (a Clutter virtual device through the Shell's Eval;
+// KWin's fake input; wlroots' virtual pointer and keyboard), never through Xwayland, which the
+// compositor would not hear. Sway refuses to run as root: for a test run as root it runs as
+// nobody, whose Xwayland lets root's programs in.
 class WaylandDesktop {
   public:
-    enum class Kind { gnomeShell, kwin };
+    enum class Kind { gnomeShell, kwin, sway };
     struct Options {
         Kind kind = Kind::gnomeShell;
         std::string size = "1280x800";
         // GNOME: a second monitor of that size, to the right of the first; none when empty.
         std::string secondMonitor{};
-        // KWin: its screen's scale (GNOME's is set once it runs: setMonitorScale).
+        // KWin and Sway: its screen's scale (GNOME's is set once it runs: setMonitorScale).
         double scale = 1;
         // GNOME: OlvaneMac's extension installed and enabled before the Shell starts.
         bool companionExtension = true;
@@ -96,6 +98,10 @@ class WaylandDesktop {
     std::optional<std::vector<std::string>> kwinScript(const std::string& script);
     // KWin: ends the compositor, and every client of it, then starts it again on the same buses.
     bool restartKWin();
+    // Sway: a command of its own (swaymsg); false when it refused it.
+    bool swayCommand(const std::string& command);
+    // Sway: its layout tree, as get_tree gives it.
+    std::string swayTree();
 
     // The compositor's own pointer and keyboard, in its global logical pixels. A click presses
     // and releases the button as a hand does, apart: KWin 6 raises the window it activates at
@@ -128,7 +134,10 @@ class WaylandDesktop {
   private:
     bool startGnomeShell();
     bool startKWin();
+    bool startSway();
     bool waitForKWinScripting();
+    // The program that moves the compositor's own pointer and types on its keyboard.
+    std::unique_ptr<ChildProcess> startInputHelper() const;
     bool fakeInput(const std::string& command);
     bool pointerRestsAt(double x, double y);
     bool kwinScreenshot(const std::filesystem::path& file);
@@ -143,6 +152,9 @@ class WaylandDesktop {
     std::unique_ptr<PrivateSessionBus> sessionBus_;
     std::unique_ptr<ChildProcess> compositor_;
     std::unique_ptr<ChildProcess> fakeInput_;
+    // Sway: its own runtime folder (its user's when run as nobody) and IPC socket.
+    std::filesystem::path swayRuntime_;
+    std::string swaySocket_;
     std::string fakeInputOutput_;
     int kwinScripts_ = 0;
     std::optional<bool> takesScreenshots_;

@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "fake-input-client-protocol.h"
+#include "support/UsKeys.h"
 
 namespace {
 
@@ -36,61 +36,11 @@ void withdrawn(void*, wl_registry*, std::uint32_t) {}
 
 const wl_registry_listener kRegistryListener = {announced, withdrawn};
 
-struct Key {
-    std::uint32_t code;
-    bool shifted;
-};
-
-// The key of a letter on a US keyboard.
-std::optional<Key> keyOf(char letter) {
-    static constexpr std::string_view rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
-                                                "\\zxcvbnm,./"};
-    static constexpr std::string_view shiftedRows[] = {"!@#$%^&*()_+", "QWERTYUIOP{}",
-                                                       "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-    static constexpr std::uint32_t firstCodes[] = {KEY_1, KEY_Q, KEY_A, KEY_BACKSLASH};
-    if (letter == ' ') {
-        return Key{KEY_SPACE, false};
-    }
-    if (letter == '\n') {
-        return Key{KEY_ENTER, false};
-    }
-    for (int row = 0; row < 4; ++row) {
-        // The fourth row starts with the backslash, then jumps to Z.
-        const auto codeAt = [&](std::size_t at) {
-            return row == 3 && at > 0 ? KEY_Z + std::uint32_t(at) - 1
-                                      : firstCodes[row] + std::uint32_t(at);
-        };
-        if (const auto at = rows[row].find(letter); at != std::string_view::npos) {
-            return Key{codeAt(at), false};
-        }
-        if (const auto at = shiftedRows[row].find(letter); at != std::string_view::npos) {
-            return Key{codeAt(at), true};
-        }
-    }
-    return std::nullopt;
-}
-
-void press(org_kde_kwin_fake_input* input, std::uint32_t code, bool down) {
-    org_kde_kwin_fake_input_keyboard_key(
-        input, code, down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
-}
-
 bool type(org_kde_kwin_fake_input* input, std::string_view text) {
-    for (const char letter : text) {
-        const auto key = keyOf(letter);
-        if (!key) {
-            return false;
-        }
-        if (key->shifted) {
-            press(input, KEY_LEFTSHIFT, true);
-        }
-        press(input, key->code, true);
-        press(input, key->code, false);
-        if (key->shifted) {
-            press(input, KEY_LEFTSHIFT, false);
-        }
-    }
-    return true;
+    return olvane::test::typeOnUsKeyboard(text, [input](std::uint32_t code, bool down) {
+        org_kde_kwin_fake_input_keyboard_key(
+            input, code, down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    });
 }
 
 // Carries one command out; false when it is none.

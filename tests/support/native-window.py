@@ -9,11 +9,14 @@ import sys
 import gi
 gi.require_version('Gdk', '3.0')
 gi.require_version('Gtk', '3.0')
-from gi.repository import Gdk, Gtk  # noqa: E402
+from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
 app_id, title, size = sys.argv[1], sys.argv[2], sys.argv[3]
 width, height = (int(part) for part in size.split('x'))
 colour = sys.argv[4] if len(sys.argv) > 4 else None
+# GTK 3 names a Wayland window after the program (its app_id): as GNOME's applications do, after
+# the application. X11's WM_CLASS was read at GTK's start and stays.
+GLib.set_prgname(app_id)
 
 
 def say(line):

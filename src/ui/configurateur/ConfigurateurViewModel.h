@@ -63,6 +63,8 @@ class ConfigurateurViewModel {
     // The screens visited, oldest first; the last one is shown.
     const std::vector<int>& navigationHistory() const { return navigationHistory_; }
     bool isActivated() const { return isActivated_; }
+    // Whether this desktop lets OlvaneMac turn the screen grey at all.
+    bool isGrayscaleAvailable() const { return appState_.isGrayscaleAvailable(); }
 
     // The targets of one type, in draft order.
     std::vector<ContrepoidsTargetDraft> appTargets() const;

@@ -156,6 +156,9 @@ QString Screen12_Recap::monochromeCountText(const ConfigurateurViewModel& model)
     if (!model.wantsGrayscaleEnabled()) {
         return QStringLiteral("Désactivé");
     }
+    if (!model.isGrayscaleAvailable()) {
+        return QStringLiteral("Indisponible sur ce bureau");
+    }
     const auto exceptions = monochromeLogos(model).size();
     if (exceptions == 0) {
         return QStringLiteral("Activé");

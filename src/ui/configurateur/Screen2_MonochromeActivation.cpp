@@ -6,6 +6,8 @@
 #include "ui/configurateur/ConfigurateurViewModel.h"
 #include "ui/configurateur/ConfiguratorButtons.h"
 #include "ui/configurateur/ConfiguratorQuestionCard.h"
+#include "ui/foundation/DesktopLimits.h"
+#include "ui/foundation/SettingTextBlock.h"
 #include "ui/foundation/Theme.h"
 
 namespace olvane::ui {
@@ -44,6 +46,21 @@ Screen2_MonochromeActivation::Screen2_MonochromeActivation(ConfigurateurViewMode
     column->addWidget(new ConfiguratorQuestionCard(
         QStringLiteral("Souhaites-tu passer l'écran en noir et blanc ?"), "circle.lefthalf.filled",
         answer));
+    if (!viewModel_.isGrayscaleAvailable()) {
+        // Under the question, as wide as its card.
+        unavailableNote_ = desktopLimits::note(desktopLimits::grayscaleTitle(),
+                                               desktopLimits::grayscaleText(), this);
+        unavailableNote_->setMaximumWidth(ConfiguratorQuestionCard::kCardWidth);
+        QSizePolicy policy = unavailableNote_->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        unavailableNote_->setSizePolicy(policy);
+        auto* centred = new QHBoxLayout();
+        centred->setContentsMargins(0, kPadding, 0, 0);
+        centred->addStretch(1);
+        centred->addWidget(unavailableNote_, ConfiguratorQuestionCard::kCardWidth);
+        centred->addStretch(1);
+        column->addLayout(centred);
+    }
     column->addStretch(1);
 }
 

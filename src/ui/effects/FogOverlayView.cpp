@@ -38,10 +38,17 @@ void FogOverlayView::stateChanged() {
 }
 
 void FogOverlayView::leaveOut(const QRegion& covered) {
-    if (covered != covered_) {
-        covered_ = covered;
-        applyShape();
+    if (covered == covered_) {
+        return;
     }
+    const QRegion newlyCovered = covered.subtracted(covered_);
+    covered_ = covered;
+    // Cleared while still in the shape: Xwayland before 24 shows a translucent window whole,
+    // its pixels out of the shape included, which Qt paints no more.
+    if (translucent_ && !newlyCovered.isEmpty() && isVisible()) {
+        repaint(newlyCovered);
+    }
+    applyShape();
 }
 
 void FogOverlayView::applyShape() {
@@ -71,6 +78,12 @@ void FogOverlayView::paintEvent(QPaintEvent* event) {
         return;
     }
     renderer_.paint(painter, event->region());
+    if (!covered_.isEmpty()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        for (const QRect& part : covered_) {
+            painter.fillRect(part, Qt::transparent);
+        }
+    }
 }
 
 }  // namespace olvane::ui

@@ -9,13 +9,21 @@
 namespace olvane::ui {
 namespace {
 
+bool unmanaged(X11EffectWindows* x11) {
+    return x11 && x11->overlaysStayUnmanaged();
+}
+
+// Out of the window manager's hands where it would tile the panel or give it the focus, which
+// must stay with the target.
 class QtDelayPanel final : public QtOverlayWindow {
   public:
     QtDelayPanel(const platform::Rect& frame, DelayPanelState& state, X11EffectWindows* x11)
         : QtOverlayWindow(std::make_unique<DelayAccessOverlayView>(state), frame,
-                          Qt::WindowStaysOnTopHint, x11) {
+                          unmanaged(x11) ? Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint
+                                         : Qt::WindowStaysOnTopHint,
+                          x11) {
         if (x11) {
-            x11->dressAsScreenPanel(view());
+            x11->dressAsScreenPanel(view(), unmanaged(x11));
         }
         holdSize();
     }

@@ -14,10 +14,15 @@
 namespace olvane::ui {
 namespace {
 
-// Over a window X11 cannot name, the compositor's companion keeps the fog above it.
+// Over a window X11 cannot name, the compositor's companion keeps a managed fog above it; an
+// unmanaged one, where every effect's window stays unmanaged, shows above all and leaves out
+// what lies in front of its target.
 platform::CompositorStacking* keeperOver(std::uint32_t target, X11EffectWindows* x11, bool managed,
                                          platform::CompositorStacking* compositor) {
-    return compositor && x11 && managed && compositor->keeps(target) ? compositor : nullptr;
+    return compositor && x11 && (managed || x11->overlaysStayUnmanaged()) &&
+                   compositor->keeps(target)
+               ? compositor
+               : nullptr;
 }
 
 // Qt makes a tool window transient for its transient parent, else for the whole program, whose
@@ -53,7 +58,15 @@ class QtFogWindow final : public QtOverlayWindow {
             clickFocus_ =
                 x11->passClickFocus(view(), compositor_ ? 0 : target_, byCompositor(compositor));
         } else {
-            x11->dressAsUnmanagedFog(view());
+            x11->dressAsUnmanagedFog(view(), compositor_ != nullptr);
+            // Where the fog takes the clicks over a native target, a press on it gives the
+            // target the focus.
+            if (compositor_ && x11->fogTakesClicksOverNativeWindow()) {
+                clickFocus_ = x11->onPress(view(), [this] {
+                    compositor_->activateUnderPointer(target_,
+                                                      static_cast<std::uint32_t>(view().winId()));
+                });
+            }
         }
         // Qt sends its requests when X events come in, and none may while the pointer rests:
         // the holes would stay open.
@@ -63,7 +76,11 @@ class QtFogWindow final : public QtOverlayWindow {
 
     void orderFront() override {
         if (compositor_) {
-            x11()->showManagedFog(view(), 0);
+            if (managed_) {
+                x11()->showManagedFog(view(), 0);
+            } else {
+                view().show();
+            }
             keepOverNativeTarget();
             return;
         }

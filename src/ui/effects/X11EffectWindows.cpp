@@ -1,14 +1,20 @@
 #include "ui/effects/X11EffectWindows.h"
 
+#include <xcb/xinput.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include "platform/linux/kernel/SessionType.h"
 #include "platform/linux/x11/Ewmh.h"
 #include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11Input.h"
 #include "platform/linux/x11/X11OverlayClickFocus.h"
 #include "platform/linux/x11/X11OverlayStacking.h"
 #include "platform/linux/x11/X11OverlayWindows.h"
@@ -48,6 +54,44 @@ class X11EffectWindows::FocusOffers final : public QAbstractNativeEventFilter {
     xcb_atom_t takeFocus_;
 };
 
+// The presses on the windows that asked for them, as the X server tells Qt (XInput 2).
+class X11EffectWindows::Presses final : public QAbstractNativeEventFilter {
+  public:
+    explicit Presses(std::uint8_t xinput) : xinput_(xinput) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    platform::Handle watch(xcb_window_t window, std::function<void()> onPress) {
+        watched_[window] = std::move(onPress);
+        return platform::Handle([this, window, alive = std::weak_ptr(alive_)] {
+            if (alive.lock()) {
+                watched_.erase(window);
+            }
+        });
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (watched_.empty() || type != QByteArrayLiteral("xcb_generic_event_t")) {
+            return false;
+        }
+        const auto& event = *static_cast<const xcb_generic_event_t*>(message);
+        if (os::xinputEventType(event, xinput_) != XCB_INPUT_BUTTON_PRESS) {
+            return false;
+        }
+        const auto& press = reinterpret_cast<const xcb_input_button_press_event_t&>(event);
+        if (const auto found = watched_.find(press.event); found != watched_.end()) {
+            const auto onPress = found->second;
+            onPress();
+        }
+        return false;
+    }
+
+  private:
+    std::uint8_t xinput_;
+    std::map<xcb_window_t, std::function<void()>> watched_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 std::unique_ptr<X11EffectWindows> X11EffectWindows::create(platform::RunLoop& loop) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
         return nullptr;
@@ -71,6 +115,9 @@ X11EffectWindows::X11EffectWindows(std::unique_ptr<os::X11Connection> qt,
     : qt_(std::move(qt)), stacking_(std::move(stacking)), clickFocus_(std::move(clickFocus)) {
     if (clickFocus_) {
         focusOffers_ = std::make_unique<FocusOffers>(*qt_, *clickFocus_);
+    }
+    if (const auto xinput = qt_->extensionMajorOpcode(xcb_input_id)) {
+        presses_ = std::make_unique<Presses>(*xinput);
     }
 }
 
@@ -96,13 +143,26 @@ void X11EffectWindows::dressAsPanel(QWidget& window) {
     os::overlay::markAsOverlay(*qt_, static_cast<xcb_window_t>(window.winId()));
 }
 
-void X11EffectWindows::dressAsScreenPanel(QWidget& window) {
+void X11EffectWindows::dressAsScreenPanel(QWidget& window, bool unmanaged) {
     dressAsPanel(window);
-    os::overlay::coverMonitor(*qt_, static_cast<xcb_window_t>(window.winId()));
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (unmanaged) {
+        os::overlay::markAsPassive(*qt_, id);
+    } else {
+        os::overlay::coverMonitor(*qt_, id);
+    }
 }
 
 bool X11EffectWindows::fogMustBeManaged() {
     return os::overlay::unmanagedWindowsStayOnTop(*qt_);
+}
+
+bool X11EffectWindows::overlaysStayUnmanaged() {
+    return os::isWaylandSession() && !os::overlay::unmanagedWindowsStayOnTop(*qt_);
+}
+
+bool X11EffectWindows::fogTakesClicksOverNativeWindow() {
+    return !os::overlay::compositorSeesInputShapes(*qt_);
 }
 
 void X11EffectWindows::dressAsManagedFog(QWidget& window, bool overNativeWindow) {
@@ -131,6 +191,13 @@ platform::Handle X11EffectWindows::passClickFocus(QWidget& window, std::uint32_t
                                std::move(byCompositor));
 }
 
+platform::Handle X11EffectWindows::onPress(QWidget& window, std::function<void()> onPress) {
+    if (!presses_) {
+        return {};
+    }
+    return presses_->watch(static_cast<xcb_window_t>(window.winId()), std::move(onPress));
+}
+
 void X11EffectWindows::raiseToTop(QWidget& window) {
     os::ewmh::raiseAsPager(*qt_, static_cast<xcb_window_t>(window.winId()));
 }
@@ -153,10 +220,17 @@ void X11EffectWindows::showManagedFog(QWidget& window, std::uint32_t target) {
     os::ewmh::removeState(*qt_, id, "DEMANDS_ATTENTION");
 }
 
-void X11EffectWindows::dressAsUnmanagedFog(QWidget& window) {
+void X11EffectWindows::dressAsUnmanagedFog(QWidget& window, bool overNativeWindow) {
     const auto id = static_cast<xcb_window_t>(window.winId());
     os::overlay::markAsOverlay(*qt_, id);
-    (void)os::overlay::clearInputRegion(*qt_, id);
+    if (overlaysStayUnmanaged()) {
+        os::overlay::markAsPassive(*qt_, id);
+    }
+    if (overNativeWindow && fogTakesClicksOverNativeWindow()) {
+        (void)os::overlay::restoreInputRegion(*qt_, id);
+    } else {
+        (void)os::overlay::clearInputRegion(*qt_, id);
+    }
 }
 
 void X11EffectWindows::sendRequests() {

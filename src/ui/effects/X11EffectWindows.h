@@ -37,8 +37,13 @@ class X11EffectWindows {
     void place(QWidget& window, const platform::Rect& frame);
     // Before the window is first shown.
     void dressAsPanel(QWidget& window);
-    // A panel over its whole screen, whatever strips the desktop's panels keep.
-    void dressAsScreenPanel(QWidget& window);
+    // A panel over its whole screen, whatever strips the desktop's panels keep: as a full-screen
+    // window, or placed there itself when unmanaged (overlaysStayUnmanaged).
+    void dressAsScreenPanel(QWidget& window, bool unmanaged);
+    // Whether every effect's window must stay out of the window manager's hands: under the
+    // Xwayland of a compositor other than GNOME's and KDE's (Sway…), which tiles or focuses every
+    // window it manages, and draws every other above all of its own.
+    bool overlaysStayUnmanaged();
     // Whether a fog must be a window the window manager manages, transient for its target
     // (where it draws unmanaged windows above all others), rather than one out of its hands.
     bool fogMustBeManaged();
@@ -54,12 +59,20 @@ class X11EffectWindows {
     // cannot name, a native Wayland window).
     platform::Handle passClickFocus(QWidget& window, std::uint32_t x11Target,
                                     std::function<bool()> byCompositor);
+    // While the handle lives, `onPress` runs at each press of a mouse button on the window, which
+    // Qt hands to no widget of a window that lets the clicks through.
+    platform::Handle onPress(QWidget& window, std::function<void()> onPress);
     // Asks the window manager to put the window above every other of its layer.
     void raiseToTop(QWidget& window);
     // Shows it transient for `target`, its top-level X window (none when 0), writing nothing on
     // the target; concealed until kept right above it (keepJustAbove) when there is one.
     void showManagedFog(QWidget& window, std::uint32_t target);
-    void dressAsUnmanagedFog(QWidget& window);
+    // An unmanaged fog, before it is first shown. Over a window the X server does not know (a
+    // native Wayland window), it lets clicks through only where the compositor sees that it does:
+    // elsewhere it takes them, for its target to get the focus (through the compositor).
+    void dressAsUnmanagedFog(QWidget& window, bool overNativeWindow = false);
+    // Whether an unmanaged fog over a native window takes the clicks (dressAsUnmanagedFog).
+    bool fogTakesClicksOverNativeWindow();
     // Sends what Qt has queued for the server: changes made outside its handling of X events
     // wait for the next one otherwise.
     void sendRequests();
@@ -70,6 +83,7 @@ class X11EffectWindows {
 
   private:
     class FocusOffers;
+    class Presses;
 
     X11EffectWindows(std::unique_ptr<platform::os::X11Connection> qt,
                      std::unique_ptr<platform::os::X11OverlayStacking> stacking,
@@ -81,6 +95,7 @@ class X11EffectWindows {
     // Under Xwayland only, and the offers of focus that come to Qt's windows.
     std::unique_ptr<platform::os::X11OverlayClickFocus> clickFocus_;
     std::unique_ptr<FocusOffers> focusOffers_;
+    std::unique_ptr<Presses> presses_;
     // The group of the managed fogs, apart from the program's other windows; made at the first.
     std::uint32_t fogLeader_ = 0;
 };

@@ -126,7 +126,7 @@ std::unique_ptr<QWidget> ApplicationPageFactory::frictionPage() {
                 services_->extensionAccompaniment(),
                 std::make_unique<QtDelayTestPanel>(view, effectWindows_)};
         },
-        icons_->installedApps());
+        icons_->installedApps(), appState_.seesNativeWindows());
     frictionPage_ = page.get();
     return page;
 }

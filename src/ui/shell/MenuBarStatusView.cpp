@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/foundation/DesktopLimits.h"
 #include "ui/foundation/ExtensionStatusSection.h"
 #include "ui/foundation/Separator.h"
+#include "ui/foundation/SettingTextBlock.h"
 #include "ui/foundation/TextRowButton.h"
 #include "ui/foundation/Theme.h"
 
@@ -35,6 +37,12 @@ MenuBarStatusView::MenuBarStatusView(AppState& appState, std::function<void()> o
     connect(openRow_, &QAbstractButton::clicked, this, [onOpenMainWindow] { onOpenMainWindow(); });
     column->addWidget(openRow_);
     addDivider(column, this);
+    if (!appState.isGrayscaleAvailable()) {
+        grayscaleNote_ = desktopLimits::note(desktopLimits::grayscaleTitle(),
+                                             desktopLimits::grayscaleShortText(), this);
+        column->addWidget(grayscaleNote_);
+        addDivider(column, this);
+    }
 
     // Managing the extensions goes to their page directly: the popover does not ask the guard.
     extensionStatus_ = new ExtensionStatusSection(

@@ -8,9 +8,11 @@
 namespace olvane::ui {
 
 class ExtensionStatusSection;
+class SettingTextBlock;
 class TextRowButton;
 
-// The content of the menu-bar popover: "Ouvrir Olvane", the extension status, "Quitter".
+// The content of the menu-bar popover: "Ouvrir Olvane", a word where this desktop cannot turn
+// grey, the extension status, "Quitter".
 class MenuBarStatusView final : public QWidget {
     Q_OBJECT
 
@@ -23,6 +25,8 @@ class MenuBarStatusView final : public QWidget {
     TextRowButton* openRow() const { return openRow_; }
     TextRowButton* quitRow() const { return quitRow_; }
     ExtensionStatusSection* extensionStatus() const { return extensionStatus_; }
+    // Null where the screen can turn grey.
+    SettingTextBlock* grayscaleNote() const { return grayscaleNote_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +35,7 @@ class MenuBarStatusView final : public QWidget {
     TextRowButton* openRow_;
     TextRowButton* quitRow_;
     ExtensionStatusSection* extensionStatus_;
+    SettingTextBlock* grayscaleNote_ = nullptr;
 };
 
 }  // namespace olvane::ui

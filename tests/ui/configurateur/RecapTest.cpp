@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QLabel>
 #include <QPainter>
 
 #include "platform/BackgroundQueue.h"
@@ -11,11 +12,13 @@
 #include "ui/configurateur/RecapModuleLine.h"
 #include "ui/configurateur/RecordingCollaborators.h"
 #include "ui/configurateur/Screen12_Recap.h"
+#include "ui/configurateur/Screen2_MonochromeActivation.h"
 #include "ui/foundation/FakeFaviconFetcher.h"
 #include "ui/foundation/FaviconService.h"
 #include "ui/foundation/FixtureCatalogue.h"
 #include "ui/foundation/GrayIconView.h"
 #include "ui/foundation/InstalledAppsService.h"
+#include "ui/foundation/SettingTextBlock.h"
 
 namespace olvane::ui {
 namespace {
@@ -87,6 +90,20 @@ TEST_F(RecapTest, MonochromeCountsItsExceptionsOnlyWhileWanted) {
         EXPECT_EQ(Screen12_Recap::monochromeCountText(m), c.text);
         EXPECT_EQ(Screen12_Recap::monochromeLogos(m), c.logos) << c.text.toStdString();
     }
+}
+
+// Where nothing greys the screen, the wish stands but the recap does not count on it, and the
+// question's screen says why.
+TEST_F(RecapTest, WhereNothingGreysMonochromeIsSaidUnavailable) {
+    fakes.appState.isGrayscaleAvailable.set(false);
+    EXPECT_EQ(Screen12_Recap::monochromeCountText(model({.wish = false})), "Désactivé");
+    auto& m = model({.wish = true, .apps = {"a.App"}});
+    EXPECT_EQ(Screen12_Recap::monochromeCountText(m), "Indisponible sur ce bureau");
+    Screen2_MonochromeActivation question(m);
+    ASSERT_TRUE(question.unavailableNote());
+    EXPECT_EQ(question.unavailableNote()->title()->text(), "Monochrome indisponible sur ce bureau");
+    fakes.appState.isGrayscaleAvailable.set(true);
+    EXPECT_FALSE(Screen2_MonochromeActivation(model({.wish = true})).unavailableNote());
 }
 
 TEST_F(RecapTest, ContrepoidsCountsItsTargets) {

@@ -1,6 +1,9 @@
 // The fog's window shape where windows in front of its target must show through it.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+
 #include "ui/effects/FogOverlayView.h"
 
 namespace olvane::ui {
@@ -31,6 +34,19 @@ TEST(FogOverlayView, LeavesOutWhatWindowsInFrontCoverWithItsHolesOrWithoutThem) 
         EXPECT_TRUE(view.mask().isEmpty() == translucent);
         EXPECT_EQ(view.mask().contains(QPoint(300, 150)), !translucent);
     }
+}
+
+// Where the shape is not honoured (Xwayland before 24 shows a translucent window whole), the
+// covered parts are clear in the picture too.
+TEST(FogOverlayView, ATranslucentFogIsClearWhereWindowsInFrontLie) {
+    FogEffectState state(50, 0.98, 100, 7);
+    FogOverlayView view(state, true);
+    view.resize(400, 300);
+    view.show();
+    view.leaveOut(QRegion(0, 0, 100, 300));
+    const QImage picture = view.grab().toImage();
+    EXPECT_EQ(qAlpha(picture.pixel(50, 150)), 0);
+    EXPECT_GT(qAlpha(picture.pixel(300, 150)), 200);
 }
 
 }  // namespace

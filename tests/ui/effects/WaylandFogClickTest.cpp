@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionStacking.h"
 #include "platform/linux/compositor/KWinCompanionScript.h"
 #include "platform/linux/x11/Ewmh.h"

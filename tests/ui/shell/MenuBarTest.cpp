@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ui/UiTestSupport.h"
 #include "ui/foundation/ExtensionStatusSection.h"
 #include "ui/foundation/LogoOlvane.h"
+#include "ui/foundation/SettingTextBlock.h"
 #include "ui/foundation/TextRowButton.h"
 #include "ui/shell/MenuBarStatusView.h"
 #include "ui/shell/MenuPopover.h"
@@ -43,6 +45,22 @@ TEST(MenuBarStatusView, RowsCallTheirActions) {
     view.extensionStatus()->manageButton()->click();
     EXPECT_EQ(calls, (std::vector<std::string>{"open configurateur", "quit", "open extensions"}));
     EXPECT_EQ(view.width(), MenuBarStatusView::kWidth);
+}
+
+// Where nothing greys the screen, the popover says so under « Ouvrir Olvane ».
+TEST(MenuBarStatusView, SaysWhereTheScreenCannotTurnGrey) {
+    AppState appState;
+    EXPECT_FALSE(MenuBarStatusView(
+                     appState, [] {}, [] {})
+                     .grayscaleNote());
+    appState.isGrayscaleAvailable.set(false);
+    const MenuBarStatusView view(
+        appState, [] {}, [] {});
+    ASSERT_TRUE(view.grayscaleNote());
+    EXPECT_EQ(view.grayscaleNote()->title()->text(), "Monochrome indisponible sur ce bureau");
+    EXPECT_EQ(view.grayscaleNote()->description()->text(),
+              "Ce bureau ne laisse pas OlvaneMac passer l’écran en gris. Monochrome fonctionne "
+              "sous GNOME, KDE Plasma et X11.");
 }
 
 class StatusItemTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "platform/Signal.h"
 #include "platform/linux/compositor/CompanionReport.h"
 #include "platform/linux/compositor/CompanionSocket.h"
+#include "platform/linux/compositor/CompositorLink.h"
 #include "platform/linux/freedesktop/AsyncBus.h"
 
 struct sd_bus;
@@ -27,18 +28,8 @@ namespace olvane::platform::os {
 // socket, taken only from the process that owns org.gnome.Shell; KWin's script, which has the
 // session bus only, from the connection that owns org.kde.KWin there. The name so.olvane.mac
 // only tells the companion OlvaneMac is there: another program that holds it delays nothing.
-class CompanionLink {
+class CompanionLink final : public CompositorLink {
   public:
-    struct Companion {
-        // "gnome-shell", "kwin".
-        std::string compositor;
-        std::string version;
-        // The contract's version it speaks.
-        int protocol = 1;
-    };
-    // Adds what a source asks now; called whenever the companion waits for requests.
-    using RequestSource = std::function<void(std::vector<std::string>& requests)>;
-
     static constexpr const char* kBusName = "so.olvane.mac";
     static constexpr const char* kObjectPath = "/so/olvane/mac/Companion";
     static constexpr const char* kInterface = "so.olvane.mac.Companion1";
@@ -46,36 +37,13 @@ class CompanionLink {
     // Null when the object cannot be served on the bus. No socket without a `socketPath`.
     static std::unique_ptr<CompanionLink> create(RunLoop& loop, AsyncBus& bus,
                                                  const std::filesystem::path& socketPath = {});
-    ~CompanionLink();
+    ~CompanionLink() override;
     CompanionLink(const CompanionLink&) = delete;
     CompanionLink& operator=(const CompanionLink&) = delete;
 
-    // The companion attached now.
-    const std::optional<Companion>& companion() const { return companion_; }
-    // At each attachment and each departure.
-    Handle observeCompanion(std::function<void()> observer) {
-        return companionChanged_.connect([observer] { observer(); });
-    }
-    Handle observeReport(std::function<void(const CompanionReport&)> observer) {
-        return reported_.connect(std::move(observer));
-    }
-    Handle observePointer(std::function<void(const Point&)> observer) {
-        return pointerMoved_.connect(std::move(observer));
-    }
-    // Where GNOME Shell placed OlvaneMac's icon, and its activations.
-    Handle observeIcon(std::function<void(const CompanionIcon&)> observer) {
-        return icon_.connect(std::move(observer));
-    }
-    Handle observePressed(std::function<void(const CompanionPress&)> observer) {
-        return pressed_.connect(std::move(observer));
-    }
     // What the companion failed to do (protocol 4).
     Handle observeFailure(std::function<void(const CompanionFailure&)> observer) {
         return failed_.connect(std::move(observer));
-    }
-    // A call refused for what it held (a report that is no report…), said once an attachment.
-    Handle observeProblem(std::function<void(const ComposedText&)> observer) {
-        return problem_.connect(std::move(observer));
     }
 
     // Another program held the bus name at the start: OlvaneMac takes it once it is let go.
@@ -87,10 +55,10 @@ class CompanionLink {
     }
 
     // One request (a JSON text), sent with the next answer; none while no companion is attached.
-    void ask(std::string request);
-    Handle addRequestSource(RequestSource source);
+    void ask(std::string request) override;
+    Handle addRequestSource(RequestSource source) override;
     // A source has something to ask: the waiting call is answered now.
-    void requestsWaiting();
+    void requestsWaiting() override;
 
   private:
     struct Call;
@@ -120,7 +88,6 @@ class CompanionLink {
 
     RunLoop& loop_;
     AsyncBus& bus_;
-    std::optional<Companion> companion_;
     // The connection the companion calls on, and its name there (none on its own connection).
     sd_bus* companionBus_ = nullptr;
     std::string companionName_;
@@ -131,13 +98,7 @@ class CompanionLink {
     bool reportRefused_ = false;
     bool nameWaiting_ = false;
     bool peerRefused_ = false;
-    Signal<> companionChanged_;
-    Signal<CompanionReport> reported_;
-    Signal<Point> pointerMoved_;
-    Signal<CompanionIcon> icon_;
-    Signal<CompanionPress> pressed_;
     Signal<CompanionFailure> failed_;
-    Signal<ComposedText> problem_;
     Handle object_;
     Handle companionWatch_;
     std::map<std::string, Handle> attachChecks_;

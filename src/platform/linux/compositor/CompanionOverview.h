@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/DesktopOverview.h"
-#include "platform/linux/compositor/CompanionLink.h"
+#include "platform/linux/compositor/CompositorLink.h"
 
 namespace olvane::platform::os {
 
@@ -9,14 +9,14 @@ namespace olvane::platform::os {
 // install does not know how, and the window shows behind it as before.
 class CompanionOverview final : public DesktopOverview {
   public:
-    explicit CompanionOverview(CompanionLink& link) : link_(link) {}
+    explicit CompanionOverview(CompositorLink& link) : link_(link) {}
     CompanionOverview(const CompanionOverview&) = delete;
     CompanionOverview& operator=(const CompanionOverview&) = delete;
 
     void leave() override;
 
   private:
-    CompanionLink& link_;
+    CompositorLink& link_;
 };
 
 }  // namespace olvane::platform::os

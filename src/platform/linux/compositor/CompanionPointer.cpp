@@ -12,7 +12,7 @@ constexpr auto kIdleBeforeStop = 1s;
 
 }  // namespace
 
-CompanionPointer::CompanionPointer(RunLoop& loop, CompanionLink& link, CompanionWindows& windows,
+CompanionPointer::CompanionPointer(RunLoop& loop, CompositorLink& link, CompanionWindows& windows,
                                    PointerLocation* fallback)
     : loop_(loop), link_(link), windows_(windows), fallback_(fallback) {
     reports_ = link_.observePointer([this](const Point& at) { reported(at); });

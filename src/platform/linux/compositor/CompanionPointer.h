@@ -5,8 +5,8 @@
 #include "platform/PointerLocation.h"
 #include "platform/RunLoop.h"
 #include "platform/Signal.h"
-#include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionWindows.h"
+#include "platform/linux/compositor/CompositorLink.h"
 
 namespace olvane::platform::os {
 
@@ -16,7 +16,7 @@ namespace olvane::platform::os {
 // move), and is told to stop a moment after the last of them.
 class CompanionPointer final : public PointerLocation {
   public:
-    CompanionPointer(RunLoop& loop, CompanionLink& link, CompanionWindows& windows,
+    CompanionPointer(RunLoop& loop, CompositorLink& link, CompanionWindows& windows,
                      PointerLocation* fallback);
     CompanionPointer(const CompanionPointer&) = delete;
     CompanionPointer& operator=(const CompanionPointer&) = delete;
@@ -30,7 +30,7 @@ class CompanionPointer final : public PointerLocation {
     void reported(const Point& at);
 
     RunLoop& loop_;
-    CompanionLink& link_;
+    CompositorLink& link_;
     CompanionWindows& windows_;
     PointerLocation* fallback_;
     std::optional<Point> position_;

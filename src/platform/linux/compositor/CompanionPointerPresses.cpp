@@ -4,7 +4,7 @@
 
 namespace olvane::platform::os {
 
-CompanionPointerPresses::CompanionPointerPresses(CompanionLink& link, CompanionWindows& windows,
+CompanionPointerPresses::CompanionPointerPresses(CompositorLink& link, CompanionWindows& windows,
                                                  PointerPresses* fallback)
     : link_(link), windows_(windows), fallback_(fallback) {
     companion_ = link_.observeCompanion([this] {

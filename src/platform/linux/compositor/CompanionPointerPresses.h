@@ -6,8 +6,8 @@
 
 #include "platform/PointerPresses.h"
 #include "platform/Signal.h"
-#include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionWindows.h"
+#include "platform/linux/compositor/CompositorLink.h"
 
 namespace olvane::platform::os {
 
@@ -18,7 +18,7 @@ namespace olvane::platform::os {
 // as a press, beside the fallback's. The fallback alone serves while no companion is attached.
 class CompanionPointerPresses final : public PointerPresses {
   public:
-    CompanionPointerPresses(CompanionLink& link, CompanionWindows& windows,
+    CompanionPointerPresses(CompositorLink& link, CompanionWindows& windows,
                             PointerPresses* fallback);
     CompanionPointerPresses(const CompanionPointerPresses&) = delete;
     CompanionPointerPresses& operator=(const CompanionPointerPresses&) = delete;
@@ -31,7 +31,7 @@ class CompanionPointerPresses final : public PointerPresses {
     void follow();
     void focusMoved();
 
-    CompanionLink& link_;
+    CompositorLink& link_;
     CompanionWindows& windows_;
     PointerPresses* fallback_;
     Signal<PointerPress> presses_;

@@ -35,6 +35,18 @@ std::vector<std::string> stackingOf(const CompanionReport& report) {
 
 }  // namespace
 
+std::vector<Rect> partsCoveredBy(std::span<const CompositorWindow> inFront,
+                                 const CompositorWindow& target) {
+    std::vector<Rect> covered;
+    for (const auto& window : inFront) {
+        const auto part = intersection(window.frame, target.client);
+        if (window.shown && !part.isEmpty()) {
+            covered.push_back(part);
+        }
+    }
+    return covered;
+}
+
 std::optional<FogStanding> fogStanding(const CompanionReport& report, const std::string& fogId,
                                        const std::string& targetId) {
     const auto& windows = report.windows;
@@ -48,12 +60,7 @@ std::optional<FogStanding> fogStanding(const CompanionReport& report, const std:
     }
     FogStanding standing;
     if (fog < target) {
-        for (auto between = fog + 1; between != target; ++between) {
-            const auto part = intersection(between->frame, target->client);
-            if (between->shown && !part.isEmpty()) {
-                standing.covered.push_back(part);
-            }
-        }
+        standing.covered = partsCoveredBy(std::span(fog + 1, target), *target);
     } else {
         standing.mustRise = target->shown && std::none_of(windows.begin(), target, [](auto& w) {
                                 return w.shown && inNormalLayer(w);
@@ -62,7 +69,7 @@ std::optional<FogStanding> fogStanding(const CompanionReport& report, const std:
     return standing;
 }
 
-CompanionStacking::CompanionStacking(CompanionLink& link, CompanionWindows& windows)
+CompanionStacking::CompanionStacking(CompositorLink& link, CompanionWindows& windows)
     : link_(link), windows_(windows) {
     companionWatch_ = link_.observeCompanion([this] { companionChanged(); });
     windowsWatch_ = windows_.observe([this] {

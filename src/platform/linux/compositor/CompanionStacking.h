@@ -4,14 +4,15 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/CompositorStacking.h"
 #include "platform/Geometry.h"
 #include "platform/Handle.h"
-#include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionWindows.h"
+#include "platform/linux/compositor/CompositorLink.h"
 
 namespace olvane::platform::os {
 
@@ -27,6 +28,11 @@ struct FogStanding {
     bool operator==(const FogStanding&) const = default;
 };
 
+// The parts of `target`'s client area that the shown windows of `inFront` cover, in the
+// report's pixels.
+std::vector<Rect> partsCoveredBy(std::span<const CompositorWindow> inFront,
+                                 const CompositorWindow& target);
+
 // Nullopt when the report lacks the fog or its target (the companion's ids).
 std::optional<FogStanding> fogStanding(const CompanionReport& report, const std::string& fogId,
                                        const std::string& targetId);
@@ -40,7 +46,7 @@ std::optional<FogStanding> fogStanding(const CompanionReport& report, const std:
 // restacks keeps them empty but for a moment).
 class CompanionStacking final : public CompositorStacking {
   public:
-    CompanionStacking(CompanionLink& link, CompanionWindows& windows);
+    CompanionStacking(CompositorLink& link, CompanionWindows& windows);
     ~CompanionStacking() override = default;
     CompanionStacking(const CompanionStacking&) = delete;
     CompanionStacking& operator=(const CompanionStacking&) = delete;
@@ -75,7 +81,7 @@ class CompanionStacking final : public CompositorStacking {
     void ask(Kept& kept, const std::string& fog, const std::string& target);
     void release(std::uint64_t id);
 
-    CompanionLink& link_;
+    CompositorLink& link_;
     CompanionWindows& windows_;
     std::map<std::uint64_t, Kept> kept_;
     std::uint64_t nextId_ = 1;

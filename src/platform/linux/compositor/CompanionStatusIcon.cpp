@@ -33,7 +33,7 @@ std::string iconRequest(const std::vector<StatusIconImage>& images, const std::s
 
 }  // namespace
 
-CompanionStatusIcon::CompanionStatusIcon(CompanionLink& link, CompanionWindows& windows)
+CompanionStatusIcon::CompanionStatusIcon(CompositorLink& link, CompanionWindows& windows)
     : link_(link), windows_(windows) {
     companion_ = link_.observeCompanion([this] { companionChanged(); });
     icon_ = link_.observeIcon([this](const CompanionIcon& icon) { placed(icon); });

@@ -5,8 +5,8 @@
 
 #include "platform/Signal.h"
 #include "platform/StatusIcon.h"
-#include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionWindows.h"
+#include "platform/linux/compositor/CompositorLink.h"
 
 namespace olvane::platform::os {
 
@@ -15,7 +15,7 @@ namespace olvane::platform::os {
 // tells where the icon stands and when the user activates it.
 class CompanionStatusIcon final : public StatusIcon {
   public:
-    CompanionStatusIcon(CompanionLink& link, CompanionWindows& windows);
+    CompanionStatusIcon(CompositorLink& link, CompanionWindows& windows);
     CompanionStatusIcon(const CompanionStatusIcon&) = delete;
     CompanionStatusIcon& operator=(const CompanionStatusIcon&) = delete;
 
@@ -38,7 +38,7 @@ class CompanionStatusIcon final : public StatusIcon {
     void askIfAvailable();
     void placed(const CompanionIcon& icon);
 
-    CompanionLink& link_;
+    CompositorLink& link_;
     CompanionWindows& windows_;
     // The request that shows the icon, while it is to be shown.
     std::optional<std::string> request_;

@@ -8,6 +8,8 @@ std::optional<std::vector<WindowInfo>> CompanionWindowServer::windowList(WindowL
     if (!windows_.live()) {
         return fallback_ ? fallback_->windowList(scope) : std::nullopt;
     }
+    // Those who ask again and again (a fog's target followed) see the next change soon.
+    windows_.refresh();
     std::vector<WindowInfo> list;
     for (const auto& window : windows_.report().windows) {
         if (window.type == "DESKTOP" || (scope == WindowListScope::OnScreenOnly && !window.shown)) {

@@ -4,7 +4,7 @@
 
 namespace olvane::platform::os {
 
-CompanionWindows::CompanionWindows(CompanionLink& link, double xwaylandScale)
+CompanionWindows::CompanionWindows(CompositorLink& link, double xwaylandScale)
     : link_(link), scale_(xwaylandScale > 0 ? xwaylandScale : 1) {
     reports_ = link_.observeReport([this](const CompanionReport& report) { take(report); });
     companion_ = link_.observeCompanion([this] { companionChanged(); });

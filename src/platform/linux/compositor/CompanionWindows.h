@@ -9,7 +9,7 @@
 #include "platform/Geometry.h"
 #include "platform/Handle.h"
 #include "platform/Signal.h"
-#include "platform/linux/compositor/CompanionLink.h"
+#include "platform/linux/compositor/CompositorLink.h"
 
 namespace olvane::platform::os {
 
@@ -20,7 +20,7 @@ class CompanionWindows {
   public:
     // `xwaylandScale`: Xwayland's pixels per logical pixel of the compositor, until a report
     // says otherwise.
-    explicit CompanionWindows(CompanionLink& link, double xwaylandScale = 1);
+    explicit CompanionWindows(CompositorLink& link, double xwaylandScale = 1);
     CompanionWindows(const CompanionWindows&) = delete;
     CompanionWindows& operator=(const CompanionWindows&) = delete;
 
@@ -33,6 +33,8 @@ class CompanionWindows {
     static bool isNative(std::uint32_t number) { return number >= kFirstNativeNumber; }
     const CompositorWindow* withId(const std::string& id) const;
     void setXwaylandScale(double scale) { scale_ = scale > 0 ? scale : 1; }
+    // Asks for the windows anew where the compositor may not have told a change.
+    void refresh() { link_.refresh(); }
     // A point or frame of the compositor in Xwayland's pixels, and back.
     Point toXwayland(const Point& point) const { return {point.x * scale_, point.y * scale_}; }
     Rect toXwayland(const Rect& rect) const;
@@ -50,7 +52,7 @@ class CompanionWindows {
 
     static constexpr std::uint32_t kFirstNativeNumber = 0x80000000u;
 
-    CompanionLink& link_;
+    CompositorLink& link_;
     double scale_;
     bool live_ = false;
     CompanionReport report_;

@@ -38,7 +38,7 @@ std::set<pid_t> pidsOf(const std::vector<RunningApplication>& applications) {
 }  // namespace
 
 CompanionWorkspace::CompanionWorkspace(RunLoop& loop, ProcessWatcher& processes,
-                                       CompanionLink& link, CompanionWindows& windows,
+                                       CompositorLink& link, CompanionWindows& windows,
                                        std::vector<std::filesystem::path> applicationFolders,
                                        Workspace* fallback, X11WindowNames x11Names)
     : loop_(loop),

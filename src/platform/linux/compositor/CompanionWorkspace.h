@@ -13,8 +13,8 @@
 #include "platform/RunningApplicationTable.h"
 #include "platform/Signal.h"
 #include "platform/Workspace.h"
-#include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionWindows.h"
+#include "platform/linux/compositor/CompositorLink.h"
 #include "platform/linux/kernel/ProcessInfo.h"
 #include "platform/linux/kernel/WindowApplications.h"
 
@@ -31,7 +31,7 @@ class CompanionWorkspace final : public Workspace {
     // What the X server holds of an Xwayland window's program; nothing when it cannot tell.
     using X11WindowNames = std::function<std::optional<WindowNames>(std::uint32_t window)>;
 
-    CompanionWorkspace(RunLoop& loop, ProcessWatcher& processes, CompanionLink& link,
+    CompanionWorkspace(RunLoop& loop, ProcessWatcher& processes, CompositorLink& link,
                        CompanionWindows& windows,
                        std::vector<std::filesystem::path> applicationFolders, Workspace* fallback,
                        X11WindowNames x11Names = {});
@@ -59,7 +59,7 @@ class CompanionWorkspace final : public Workspace {
     void announceFrontmost();
 
     RunLoop& loop_;
-    CompanionLink& link_;
+    CompositorLink& link_;
     CompanionWindows& windows_;
     Workspace* fallback_;
     X11WindowNames x11Names_;

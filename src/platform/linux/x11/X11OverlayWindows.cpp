@@ -74,6 +74,11 @@ void markAsOverlay(X11Connection& x, xcb_window_t window) {
     x.flush();
 }
 
+void markAsPassive(X11Connection& x, xcb_window_t window) {
+    setAtoms(x, window, "_NET_WM_WINDOW_TYPE", {x.atom("_NET_WM_WINDOW_TYPE_UTILITY")});
+    x.flush();
+}
+
 void coverMonitor(X11Connection& x, xcb_window_t window) {
     const xcb_atom_t fullScreen = x.atom("_NET_WM_STATE_FULLSCREEN");
     xcb_change_property(x.get(), XCB_PROP_MODE_APPEND, window, x.atom("_NET_WM_STATE"),

@@ -30,6 +30,11 @@ void coverMonitor(X11Connection& x, xcb_window_t window);
 // managed window in would take the clicks that the window lets through.
 bool unmanagedWindowsStayOnTop(X11Connection& x);
 
+// Set before the unmanaged window is first shown: a window type the Xwayland of a compositor
+// such as Sway never gives the keyboard (wlroots focuses an unmanaged window of any type but a
+// utility, tooltip, menu… window when it is shown, and when it is clicked).
+void markAsPassive(X11Connection& x, xcb_window_t window);
+
 // Whether a fog is offered the focus of the clicks the window manager takes for its own: under
 // Xwayland the compositor sees no input shape and takes a click through the fog for a click on
 // it, which it answers by offering the fog the focus (WM_TAKE_FOCUS), to be passed on to the

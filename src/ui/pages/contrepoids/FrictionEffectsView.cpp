@@ -4,8 +4,11 @@
 
 #include "ui/foundation/AppPickerSheet.h"
 #include "ui/foundation/DebugSpacingIndicator.h"
+#include "ui/foundation/DesktopLimits.h"
 #include "ui/foundation/PageFrame.h"
 #include "ui/foundation/PageHeader.h"
+#include "ui/foundation/PageSection.h"
+#include "ui/foundation/SettingTextBlock.h"
 #include "ui/foundation/SheetPresenter.h"
 #include "ui/foundation/SitePickerSheet.h"
 #include "ui/foundation/Theme.h"
@@ -22,7 +25,8 @@ DebugSpacingIndicator* sectionMargin() {
 }  // namespace
 
 FrictionEffectsView::FrictionEffectsView(const Collaborators& collaborators,
-                                         InstalledAppsService& apps, QWidget* parent)
+                                         InstalledAppsService& apps, bool seesNativeWindows,
+                                         QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("friction"));
     auto given = collaborators(*this);
@@ -40,6 +44,12 @@ FrictionEffectsView::FrictionEffectsView(const Collaborators& collaborators,
     targets_ = new RedListSection(model, model.isShowingAppPicker, model.isShowingSitePicker,
                                   {favicons, apps});
     QVBoxLayout* column = frame->column();
+    if (!seesNativeWindows) {
+        windowsNote_ =
+            desktopLimits::note(desktopLimits::windowsTitle(), desktopLimits::windowsText());
+        column->addWidget(PageSection::padded(windowsNote_, this));
+        column->addWidget(sectionMargin());
+    }
     column->addWidget(effects_);
     column->addWidget(sectionMargin());
     column->addWidget(targets_);

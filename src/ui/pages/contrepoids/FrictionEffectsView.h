@@ -12,11 +12,12 @@ namespace olvane::ui {
 class EffectsSection;
 class InstalledAppsService;
 class RedListSection;
+class SettingTextBlock;
 class SheetPresenter;
 
-// The Contrepoids page: its header, the effects with their five-second tests, the targets, and
-// the two sheets that add a target. It makes and owns its model, so each opening starts from
-// the saved settings, and leaving it ends the tests that run.
+// The Contrepoids page: its header, a word where only X11 programs are seen, the effects with
+// their five-second tests, the targets, and the two sheets that add a target. It makes and owns its
+// model, so each opening starts from the saved settings, and leaving it ends the tests that run.
 class FrictionEffectsView final : public QWidget {
     Q_OBJECT
 
@@ -25,12 +26,14 @@ class FrictionEffectsView final : public QWidget {
     using Collaborators = std::function<FrictionEffectsViewModel::Collaborators(QWidget& page)>;
 
     FrictionEffectsView(const Collaborators& collaborators, InstalledAppsService& apps,
-                        QWidget* parent = nullptr);
+                        bool seesNativeWindows = true, QWidget* parent = nullptr);
     ~FrictionEffectsView() override;
 
     FrictionEffectsViewModel& viewModel() { return *viewModel_; }
     EffectsSection* effects() const { return effects_; }
     RedListSection* targets() const { return targets_; }
+    // Null where native Wayland windows are seen.
+    SettingTextBlock* windowsNote() const { return windowsNote_; }
     // The sheet on screen, if any.
     QWidget* appPicker() const;
     QWidget* sitePicker() const;
@@ -39,6 +42,7 @@ class FrictionEffectsView final : public QWidget {
     std::unique_ptr<FrictionEffectsViewModel> viewModel_;
     EffectsSection* effects_;
     RedListSection* targets_;
+    SettingTextBlock* windowsNote_ = nullptr;
     std::unique_ptr<SheetPresenter> appPicker_;
     std::unique_ptr<SheetPresenter> sitePicker_;
 };

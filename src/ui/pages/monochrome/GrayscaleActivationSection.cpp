@@ -6,8 +6,10 @@
 
 #include "ui/foundation/DebugDimensionOverlay.h"
 #include "ui/foundation/DebugSpacingIndicator.h"
+#include "ui/foundation/DesktopLimits.h"
 #include "ui/foundation/PageSection.h"
 #include "ui/foundation/SectionHeaderLabel.h"
+#include "ui/foundation/SettingTextBlock.h"
 #include "ui/foundation/Theme.h"
 #include "ui/pages/monochrome/GrayscaleFilterViewModel.h"
 #include "ui/pages/monochrome/MainToggleCard.h"
@@ -24,6 +26,12 @@ GrayscaleActivationSection::GrayscaleActivationSection(GrayscaleFilterViewModel&
     auto* cardBlock = PageSection::padded(mainCard_, this);
     debugOverlay(cardBlock, QStringLiteral("mainToggleCard"), DebugColor::purple);
     column->addWidget(cardBlock);
+    if (!viewModel_.isGrayscaleAvailable()) {
+        column->addWidget(PageSection::gap());
+        unavailableNote_ =
+            desktopLimits::note(desktopLimits::grayscaleTitle(), desktopLimits::grayscaleText());
+        column->addWidget(PageSection::padded(unavailableNote_, this));
+    }
 
     pauseGap_ = new DebugSpacingIndicator(QStringLiteral("sectionMargin"), Theme::sectionMargin);
     column->addWidget(pauseGap_);

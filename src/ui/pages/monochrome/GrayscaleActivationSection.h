@@ -11,9 +11,10 @@ class DebugSpacingIndicator;
 class GrayscaleFilterViewModel;
 class MainToggleCard;
 class PauseStatusCard;
+class SettingTextBlock;
 
-// The first section of the Monochrome page: the card that switches the filter and, while a
-// keyboard pause runs, the card with the time left.
+// The first section of the Monochrome page: the card that switches the filter, a word where this
+// desktop cannot turn grey and, while a keyboard pause runs, the card with the time left.
 class GrayscaleActivationSection final : public QWidget {
     Q_OBJECT
 
@@ -22,6 +23,8 @@ class GrayscaleActivationSection final : public QWidget {
                                         QWidget* parent = nullptr);
 
     MainToggleCard* mainCard() const { return mainCard_; }
+    // Null where the screen can turn grey.
+    SettingTextBlock* unavailableNote() const { return unavailableNote_; }
     PauseStatusCard* pauseCard() const { return pauseCard_; }
     bool isPauseShown() const;
 
@@ -30,6 +33,7 @@ class GrayscaleActivationSection final : public QWidget {
 
     GrayscaleFilterViewModel& viewModel_;
     MainToggleCard* mainCard_;
+    SettingTextBlock* unavailableNote_ = nullptr;
     DebugSpacingIndicator* pauseGap_;
     QWidget* pauseBlock_;
     PauseStatusCard* pauseCard_;

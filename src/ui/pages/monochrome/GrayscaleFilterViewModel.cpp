@@ -33,6 +33,7 @@ GrayscaleFilterViewModel::GrayscaleFilterViewModel(Collaborators collaborators)
     syncFromAppState();
     const auto resync = [this](const auto&) { syncFromAppState(); };
     appStateObservations_.push_back(c_.appState.isGrayscaleFilterEnabled.observe(resync));
+    appStateObservations_.push_back(c_.appState.isGrayscaleAvailable.observe(resync));
     appStateObservations_.push_back(c_.appState.isPaused.observe(resync));
     appStateObservations_.push_back(c_.appState.pauseRemainingSeconds.observe(resync));
 
@@ -44,12 +45,17 @@ GrayscaleFilterViewModel::GrayscaleFilterViewModel(Collaborators collaborators)
 
 void GrayscaleFilterViewModel::syncFromAppState() {
     isFilterActive.set(c_.appState.isGrayscaleFilterEnabled());
+    isGrayscaleAvailable.set(c_.appState.isGrayscaleAvailable());
     isPaused.set(c_.appState.isPaused());
     pauseRemainingSeconds.set(c_.appState.pauseRemainingSeconds());
 }
 
 void GrayscaleFilterViewModel::toggleFilter() {
     const bool wasActive = isFilterActive();
+    if (!wasActive && !isGrayscaleAvailable()) {
+        c_.grayscale().enable();
+        return;
+    }
     isFilterActive.set(!wasActive);
     if (wasActive) {
         c_.grayscale().disable();

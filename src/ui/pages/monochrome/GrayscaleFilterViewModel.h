@@ -50,6 +50,8 @@ class GrayscaleFilterViewModel {
 
     // The user's intention, as AppState holds it.
     platform::Observable<bool> isFilterActive{false};
+    // Whether this desktop lets OlvaneMac turn the screen grey at all.
+    platform::Observable<bool> isGrayscaleAvailable{true};
     platform::Observable<bool> isPaused{false};
     platform::Observable<std::optional<std::int64_t>> pauseRemainingSeconds;
     // Application IDs, as the settings hold them.
@@ -64,7 +66,8 @@ class GrayscaleFilterViewModel {
     platform::Observable<bool> pauseOnFullscreenVideo{false};
 
     void syncFromAppState();
-    // The activation switch: moves at once, then the filter follows.
+    // The activation switch: moves at once, then the filter follows. Where nothing can grey, it
+    // stays off: the filter only logs why.
     void toggleFilter();
     // "42s", "4m 59s"; empty while no pause runs.
     std::string pauseTimeText() const;

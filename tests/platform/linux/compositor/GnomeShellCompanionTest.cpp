@@ -10,6 +10,7 @@
 
 #include "CompanionDesktopTest.h"
 #include "platform/FileIO.h"
+#include "platform/linux/compositor/CompanionLink.h"
 #include "platform/linux/compositor/CompanionPointer.h"
 #include "platform/linux/compositor/CompanionPointerPresses.h"
 #include "platform/linux/compositor/CompanionStatusIcon.h"

@@ -23,6 +23,7 @@
 #include "ui/foundation/FadingSeparator.h"
 #include "ui/foundation/FixtureCatalogue.h"
 #include "ui/foundation/InstalledAppsService.h"
+#include "ui/foundation/SettingTextBlock.h"
 #include "ui/foundation/SpacingDebugManager.h"
 #include "ui/foundation/ThemedSlider.h"
 #include "ui/foundation/ToggleSwitchView.h"
@@ -51,9 +52,9 @@ class FrictionEffectsViewTest : public test::ContrepoidsFixture {
     FrictionEffectsViewTest() { Animations::setJumpToEnd(true); }
     ~FrictionEffectsViewTest() override { Animations::setJumpToEnd(false); }
 
-    std::unique_ptr<FrictionEffectsView> openPage() {
+    std::unique_ptr<FrictionEffectsView> openPage(bool seesNativeWindows = true) {
         auto page = std::make_unique<FrictionEffectsView>(
-            [this](QWidget&) { return collaborators(); }, apps);
+            [this](QWidget&) { return collaborators(); }, apps, seesNativeWindows);
         test::paintWhite(*page);
         layOut(*page);
         page->show();
@@ -135,6 +136,21 @@ TEST_F(FrictionEffectsViewTest, TheEffectsOfferTheirTestsAndShareOneCount) {
     click(rows[1]->testButton());
     EXPECT_FALSE(page->viewModel().isFogTesting() || page->viewModel().isTurtleTesting());
     EXPECT_EQ(rows[0]->testButton()->label(), "Tester 5s");
+}
+
+// Where only the X11 programs are seen, the page says so above the effects.
+TEST_F(FrictionEffectsViewTest, SaysWhereOnlyX11ProgramsAreSeen) {
+    EXPECT_FALSE(openPage()->windowsNote());
+    const auto page = openPage(false);
+    ASSERT_TRUE(page->windowsNote());
+    EXPECT_EQ(page->windowsNote()->title()->text(), "Applications X11 seulement");
+    EXPECT_EQ(page->windowsNote()->description()->text(),
+              "Sur ce bureau, OlvaneMac ne voit que les programmes X11 : les fenêtres natives "
+              "Wayland échappent à Contrepoids. Il voit toutes les fenêtres sous GNOME, KDE "
+              "Plasma et Sway.");
+    EXPECT_LT(page->windowsNote()->mapTo(page.get(), QPoint()).y(),
+              page->effects()->mapTo(page.get(), QPoint()).y());
+    picture(*page, "contrepoids-x11-only");
 }
 
 TEST_F(FrictionEffectsViewTest, TargetRowsShowTheirStateAndOpenOntoTheirPanel) {

@@ -116,6 +116,25 @@ TEST_F(GrayscaleFilterViewTest, TheCardSwitchesTheFilterAndThePauseCardCountsDow
     EXPECT_FALSE(page->activation()->isPauseShown());
 }
 
+// Where nothing greys the screen, the page says so under the card, which stays off when tapped.
+TEST_F(GrayscaleFilterViewTest, WhereNothingGreysTheCardStaysOffAndThePageSaysWhy) {
+    EXPECT_FALSE(openPage()->activation()->unavailableNote());
+    program.appState.isGrayscaleAvailable.set(false);
+    auto page = openPage();
+    const auto* note = page->activation()->unavailableNote();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->title()->text(), "Monochrome indisponible sur ce bureau");
+    EXPECT_EQ(note->description()->text(),
+              "Ce bureau ne permet pas à OlvaneMac de passer l’écran en gris. Monochrome "
+              "fonctionne sous GNOME, sous KDE Plasma et sous X11 avec la plupart des cartes "
+              "graphiques.");
+    tap(page->activation()->mainCard());
+    EXPECT_FALSE(page->activation()->mainCard()->isOn());
+    EXPECT_FALSE(program.appState.isGrayscaleFilterEnabled());
+    EXPECT_NE(displayMode(), 2u);
+    picture(*page, "monochrome-unavailable");
+}
+
 TEST_F(GrayscaleFilterViewTest, ExceptionsComeFromThePickersAndGoWithTheirRows) {
     install("org.example.editor", "Éditeur", QColor(40, 120, 220));
     install("org.example.mail", "Courrier", QColor(220, 60, 40));

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/CompositorStacking.h"
+#include "platform/Geometry.h"
+#include "platform/Handle.h"
+#include "platform/linux/compositor/CompanionWindows.h"
+#include "platform/linux/compositor/CompositorLink.h"
+
+namespace olvane::platform::os {
+
+// OlvaneMac's fogs over native windows under Sway, which draws every window Xwayland keeps out
+// of its hands (a fog, there) above all of its own: a fog lies over its target wherever the
+// target goes, and leaves out the parts of it that windows in front cover (floating or
+// full-screen ones), at each change of the tree. A click the fog takes gives the target the
+// focus, through Sway's IPC.
+class SwayStacking final : public CompositorStacking {
+  public:
+    SwayStacking(CompositorLink& link, CompanionWindows& windows);
+    SwayStacking(const SwayStacking&) = delete;
+    SwayStacking& operator=(const SwayStacking&) = delete;
+
+    // A native window, while Sway's IPC reports.
+    bool keeps(std::uint32_t target) const override;
+    // The handle must not outlive this; `coveredParts` may run before this returns.
+    Handle keepJustAbove(std::uint32_t overlay, std::uint32_t target, Callbacks callbacks) override;
+    bool activateUnderPointer(std::uint32_t target, std::uint32_t overlay) override;
+
+  private:
+    struct Kept {
+        std::uint32_t target = 0;
+        Callbacks callbacks;
+        std::vector<Rect> covered;
+    };
+
+    void update(std::uint64_t id);
+
+    CompositorLink& link_;
+    CompanionWindows& windows_;
+    std::map<std::uint64_t, Kept> kept_;
+    std::uint64_t nextId_ = 1;
+    Handle windowsWatch_;
+};
+
+}  // namespace olvane::platform::os

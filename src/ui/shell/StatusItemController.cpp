@@ -148,12 +148,16 @@ void StatusItemController::clicked(const platform::StatusIconClick& click) {
 }
 
 // Where every press of the session is seen and the place says nothing of where the icon is (a
-// StatusNotifier host), each press is one click, told by the host after it: a press on the icon
-// that closed the popover as one elsewhere was the click, and a click the host tells twice
-// (Cinnamon, once another program's window had the keyboard) toggles once. Until the next press,
-// what the host tells is of a click already done.
+// StatusNotifier host), each press is one click, told by the host after it: a press anywhere
+// but in the popover closes it, on the icon too, whose click then changes nothing more, and a
+// click the host tells twice (Cinnamon, once another program's window had the keyboard) toggles
+// once. Until the next press, what the host tells is of a click already done.
+bool StatusItemController::eachPressIsAClick() const {
+    return sessionPresses_ && sessionPresses_->seesEveryPress() && shown_ && !shown_->area();
+}
+
 void StatusItemController::awaitNextPress() {
-    if (!sessionPresses_ || !sessionPresses_->seesEveryPress() || !shown_ || shown_->area()) {
+    if (!eachPressIsAClick()) {
         return;
     }
     clickDone_ = sessionPresses_->observePresses(
@@ -252,7 +256,10 @@ void StatusItemController::handlePopoverMouseDown(QWindow* window, QPoint global
     if (!isPopoverShown()) {
         return;
     }
-    if (const auto icon = statusIconArea(); icon && icon->contains(globalPosition)) {
+    // Elsewhere the icon's own click closes it: a press there is left to it (where the icon is
+    // only known by the last click, a press just beside it would be too, and nothing would come).
+    if (const auto icon = statusIconArea();
+        icon && icon->contains(globalPosition) && !eachPressIsAClick()) {
         return;
     }
     if (window && window == popover_->windowHandle()) {

@@ -75,14 +75,15 @@ class StatusItemController : public QObject, public MenuBarPresence {
     std::optional<QRect> statusIconArea() const;
     bool isPopoverShown() const;
     // The outside-click rule, given a mouse-down in `window` (null: another application's): a
-    // press on the icon is left to its toggle, one in the popover to the popover; any other closes
-    // it, and goes on to its target.
+    // press in the popover is left to the popover, one on the icon to its toggle (but where each
+    // press is a click: see awaitNextPress()); any other closes it, and goes on to its target.
     void handlePopoverMouseDown(QWindow* window, QPoint globalPosition);
 
   private:
     void choosePlace();
     void move(platform::StatusIcon* next);
     void clicked(const platform::StatusIconClick& click);
+    bool eachPressIsAClick() const;
     void awaitNextPress();
     void createPopover();
     void closePopoverThen(const std::function<void()>& action);

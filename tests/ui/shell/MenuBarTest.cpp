@@ -253,7 +253,8 @@ TEST_F(StatusItemTest, TheSessionsPressesElsewhereCloseThePopover) {
 }
 
 // Where the X server tells every press and the host tells a click after its press: the press on
-// the icon that closed the popover and its click are one, and a click told twice toggles once.
+// the icon that closed the popover and its click are one, a click told twice toggles once, and a
+// press just beside the icon, of no click, closes it.
 TEST_F(StatusItemTest, OnePressOfTheSessionIsOneClickOfANotifierIcon) {
     platform::sim::ManualRunLoop loop;
     platform::sim::MemoryKeyValueStore store;
@@ -281,8 +282,9 @@ TEST_F(StatusItemTest, OnePressOfTheSessionIsOneClickOfANotifierIcon) {
     EXPECT_FALSE(items.isPopoverShown());
     pressOnTheBar();
     place.click(click);
-    EXPECT_TRUE(items.isPopoverShown());
-    items.toggleMenuPopover();
+    ASSERT_TRUE(items.isPopoverShown());
+    presses.press(platform::PointerButton::left, platform::Point{993, 5}, true);
+    EXPECT_FALSE(items.isPopoverShown());
 }
 
 TEST_F(StatusItemTest, ThePopoverClosesWhenAnotherWindowTakesTheKeyboard) {

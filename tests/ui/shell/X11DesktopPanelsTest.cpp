@@ -237,7 +237,55 @@ class X11DesktopTest : public X11EffectWindowsTest {
             std::make_unique<test::ChildProcess>(test::builtExecutable("src/ui/shell/OlvaneMac"));
     }
 
+    // OlvaneMac started, its main window closed as the user closes it (its icon then leaves the
+    // window list: the icon in the tray is the only one left), and the tray drawn as it stays.
+    void startWithTheIconAlone() {
+        startOlvaneMac();
+        std::optional<xcb_window_t> main;
+        ASSERT_TRUE(waitFor([&] { return (main = olvaneWindow("NORMAL")).has_value(); }));
+        askToClose(*main);
+        ASSERT_TRUE(waitFor([&] { return !olvaneWindow("NORMAL"); }));
+        ASSERT_TRUE(waitFor([&] { return iconOnScreen().has_value(); }));
+        ASSERT_TRUE(trayAtRest());
+    }
+
+    // A point of the icon from its top left (0) to its bottom right (1), a few pixels in; the
+    // icon is looked for anew each time: the tray moves it when another icon comes (Cinnamon's
+    // notifications).
+    Point onTheIcon(Point at) {
+        std::optional<Rect> icon;
+        EXPECT_TRUE(waitFor([&] { return (icon = iconOnScreen()).has_value(); }));
+        icon_ = icon.value_or(Rect{});
+        return {icon_.x + 3 + at.x * (icon_.width - 7), icon_.y + 3 + at.y * (icon_.height - 7)};
+    }
+
+    // Clicks the icon at `point`, until the host's word of the click came (it follows the press).
+    ::testing::AssertionResult clickTheIcon(Point point) {
+        const int told = desktop->activationsTaken();
+        clickAt(point);
+        if (!waitFor([&] { return desktop->activationsTaken() > told; })) {
+            return ::testing::AssertionFailure() << "no word of the click from the tray";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // Then whether the popover is there or gone as `shown` says, and stays so.
+    ::testing::AssertionResult clickTheIcon(Point point, bool shown) {
+        const auto heard = clickTheIcon(point);
+        return heard ? popoverStays(shown) : heard;
+    }
+
+    ::testing::AssertionResult popoverStays(bool shown) {
+        return showsThenHolds(
+            [&] {
+                return Look().need(shown ? "popover shown" : "popover gone",
+                                   popover().has_value() == shown);
+            },
+            500);
+    }
+
     std::unique_ptr<test::ChildProcess> olvane_;
+    // The icon as last found.
+    Rect icon_;
 };
 
 // Beside the icon: spanning it across, right above or below it (a bar's height at most away),
@@ -261,47 +309,20 @@ class X11DesktopTest : public X11EffectWindowsTest {
 
 TEST_F(X11DesktopTest,
        AClickAnywhereOnTheIconTogglesThePopoverBesideItAndOuvrirOlvaneTakesTheKeyboard) {
-    startOlvaneMac();
-    std::optional<xcb_window_t> main;
-    ASSERT_TRUE(waitFor([&] { return (main = olvaneWindow("NORMAL")).has_value(); }));
-    // Closed, its icon leaves the window list: the icon in the tray is the only one left.
-    askToClose(*main);
-    ASSERT_TRUE(waitFor([&] { return !olvaneWindow("NORMAL"); }));
+    startWithTheIconAlone();
     const Rect screen{0, 0, double(x_->screen().width_in_pixels),
                       double(x_->screen().height_in_pixels)};
-    // Where on the icon, from its top left (0) to its bottom right (1), a few pixels in: corners,
-    // middle and edges, each click on another point than the one before. The icon is looked for
-    // again before each click: the tray moves it when another icon comes (Cinnamon's
-    // notifications).
+    // Corners, middle and edges, each click on another point than the one before.
     const std::vector<Point> points{{0, 0}, {1, 1},   {0.5, 0.5}, {1, 0},
                                     {0, 1}, {0.5, 0}, {0.5, 1},   {0, 0.5}};
-    std::optional<Rect> icon;
-    const auto onTheIcon = [&icon](Point at) {
-        return Point{icon->x + 3 + at.x * (icon->width - 7),
-                     icon->y + 3 + at.y * (icon->height - 7)};
-    };
-    ASSERT_TRUE(waitFor([&] { return iconOnScreen().has_value(); }));
-    ASSERT_TRUE(trayAtRest());
     for (std::size_t click = 0; click < points.size(); ++click) {
-        ASSERT_TRUE(waitFor([&] { return (icon = iconOnScreen()).has_value(); }));
         const Point point = onTheIcon(points[click]);
         SCOPED_TRACE("click " + std::to_string(click + 1) + " at " + std::to_string(int(point.x)) +
                      "," + std::to_string(int(point.y)));
-        const int told = desktop->activationsTaken();
-        clickAt(point);
         const bool opens = click % 2 == 0;
-        // Once the host's word of the click came, which follows the press: the popover there or
-        // gone, and so it stays.
-        ASSERT_TRUE(waitFor([&] { return desktop->activationsTaken() > told; }));
-        ASSERT_TRUE(showsThenHolds(
-            [&] {
-                const auto shown = popover();
-                return Look().need(opens ? "popover shown" : "popover gone",
-                                   shown.has_value() == opens);
-            },
-            500));
+        ASSERT_TRUE(clickTheIcon(point, opens));
         if (opens) {
-            EXPECT_TRUE(besideTheIcon(*popover(), *icon, screen));
+            EXPECT_TRUE(besideTheIcon(*popover(), icon_, screen));
         }
     }
 
@@ -309,19 +330,52 @@ TEST_F(X11DesktopTest,
     test::activate(*x_, target_);
     clickAt({250, 250});
     ASSERT_TRUE(waitFor([&] { return os::ewmh::activeWindow(*x_) == target_; }));
-    ASSERT_TRUE(waitFor([&] { return (icon = iconOnScreen()).has_value(); }));
-    const int told = desktop->activationsTaken();
-    clickAt(onTheIcon({0.5, 0.5}));
-    ASSERT_TRUE(waitFor([&] { return desktop->activationsTaken() > told; }));
-    std::optional<Rect> shown;
-    ASSERT_TRUE(waitFor([&] { return (shown = popover()).has_value(); }));
+    ASSERT_TRUE(clickTheIcon(onTheIcon({0.5, 0.5}), true));
+    const auto shown = popover();
+    ASSERT_TRUE(shown);
     clickAt({shown->x + 60, shown->y + 34});
+    std::optional<xcb_window_t> main;
     EXPECT_TRUE(waitFor([&] {
         main = olvaneWindow("NORMAL");
         return main && !popover() && os::ewmh::activeWindow(*x_) == *main &&
                test::inputFocus(*x_) == *main;
     })) << "active "
         << os::ewmh::activeWindow(*x_).value_or(0) << ", focus " << test::inputFocus(*x_);
+}
+
+// However the clicks come: a pause after a close through the icon, a click elsewhere between two
+// on the icon, four in a row as soon as the tray told each, one just beside it. The first follows
+// a click in another program's window, after which Cinnamon tells the next click on its panel
+// twice.
+TEST_F(X11DesktopTest, EveryClickOnTheIconTogglesThePopoverHoweverTheyAreSpaced) {
+    startWithTheIconAlone();
+    const Point elsewhere{250, 250};
+    test::activate(*x_, target_);
+    clickAt(elsewhere);
+    ASSERT_TRUE(waitFor([&] { return os::ewmh::activeWindow(*x_) == target_; }));
+    const Point left = onTheIcon({0.3, 0.5});
+    ASSERT_TRUE(clickTheIcon(left, true));
+    ASSERT_TRUE(clickTheIcon({left.x + 6, left.y}, false));
+    test::processEventsFor(2000);
+    ASSERT_TRUE(clickTheIcon(onTheIcon({0.5, 0.5}), true));
+
+    clickAt(elsewhere);
+    ASSERT_TRUE(popoverStays(false));
+    ASSERT_TRUE(clickTheIcon(onTheIcon({0.5, 0.5}), true));
+    clickAt(elsewhere);
+    ASSERT_TRUE(popoverStays(false));
+
+    const Point middle = onTheIcon({0.5, 0.5});
+    for (int click = 0; click < 4; ++click) {
+        ASSERT_TRUE(clickTheIcon(middle)) << "click " << click + 1;
+    }
+    ASSERT_TRUE(popoverStays(false));
+
+    // Just beside the icon, a few pixels from the click that opened it: closed like anywhere else.
+    const Point rightEdge = onTheIcon({1, 0.5});
+    ASSERT_TRUE(clickTheIcon(rightEdge, true));
+    clickAt({icon_.maxX() + 2, rightEdge.y});
+    EXPECT_TRUE(popoverStays(false));
 }
 
 TEST_F(X11DesktopTest, TheDelaysPanelCoversTheWholeScreen) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ComposedText.h"
 #include "platform/Handle.h"
@@ -14,9 +15,18 @@ namespace olvane::platform::os {
 // The companion as a KWin script, loaded over KWin's scripting interface whenever KWin is on
 // the bus (now, and again after KWin restarts), and unloaded when this goes: nothing to install
 // for KDE. The script reports only to this connection, whose unique name is written into it.
+//
+// KWin (5.27 to 6) numbers a script by how many are loaded and publishes it on the bus under that
+// number, which a later script gets again once an earlier one is unloaded: the later one is then
+// not published, and a `run` of it reaches the older one. A companion published for hours would
+// take the `run` of every script another program then loads, which would never run. So the
+// companion is loaded while placeholders of ours hold the numbers it may get: it is never
+// published, and KWin's `start` runs it.
 class KWinCompanionScript {
   public:
     static constexpr const char* kScriptName = "olvanemac-companion";
+    static constexpr const char* kPlaceholderNames[] = {
+        "olvanemac-placeholder-1", "olvanemac-placeholder-2", "olvanemac-placeholder-3"};
 
     // `file`: where the script is written for KWin to read (a private folder of ours).
     KWinCompanionScript(AsyncBus& bus, std::filesystem::path file);
@@ -34,11 +44,26 @@ class KWinCompanionScript {
     }
 
   private:
+    // A load of `path` as `name`, or, without a path, the unload of `name`.
+    struct Call {
+        const char* name;
+        std::filesystem::path path{};
+    };
+
     void kwinChanged(const std::string& owner);
     void load();
-    void loadAfresh();
+    void holdNumbers(int attempt);
+    void loadUnpublished(int attempt, const std::vector<int>& held);
+    void loadPublished();
+    // Each load's number (-1: refused) and whether each unload found its script (1) or not (0),
+    // in their order, with why the last call that failed did.
+    using Replies = std::function<void(const std::vector<int>&, const ComposedText&)>;
+
+    // Sends `calls` at once, for KWin to take one after the other.
+    void send(const std::vector<Call>& calls, Replies then);
     void start();
     void fail(const ComposedText& why);
+    std::filesystem::path placeholderFile() const;
 
     AsyncBus& bus_;
     std::filesystem::path file_;
@@ -46,7 +71,7 @@ class KWinCompanionScript {
     Signal<ComposedText> failed_;
     Handle ownerWatch_;
     Handle ownerCheck_;
-    Handle step_;
+    std::vector<Handle> calls_;
 };
 
 // The script's text, naming `owner` as the one connection it reports to.

@@ -2,8 +2,12 @@
 // Wayland GTK windows and an Xwayland one: what OlvaneMac's workspace and window server see of
 // them. KWin names a GTK 3 window after its program, so each is known by its process.
 #include <gtest/gtest.h>
+#include <systemd/sd-bus.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "CompanionDesktopTest.h"
 #include "platform/FileIO.h"
@@ -14,6 +18,7 @@
 #include "platform/linux/kernel/PidfdProcessWatcher.h"
 #include "platform/linux/x11/X11WindowServer.h"
 #include "platform/linux/x11/X11Workspace.h"
+#include "support/SessionBusUse.h"
 
 namespace olvane::platform::os {
 namespace {
@@ -239,6 +244,126 @@ TEST_F(KWinCompanionTest, AnotherWindowTakingTheFocusCountsAsAPress) {
     ASSERT_TRUE(until([&] { return frontIs(writer.pid()); }));
     ASSERT_TRUE(until([&] { return seen.size() == 1; }));
     EXPECT_TRUE(seen.front().elsewhere);
+}
+
+// Another program driving KWin with short scripts over the bus, a connection each, as a
+// command-line tool does: loads one, runs it by its number (KWin 6 publishes it under
+// /Scripting, 5 at the root), unloads it. Each prints a word of its own.
+class ScriptingClient {
+  public:
+    explicit ScriptingClient(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    ~ScriptingClient() { stopLoop(); }
+
+    // Loaded and run, whether KWin said it ran; it stays loaded until unloaded.
+    bool loadAndRun(const std::string& name) {
+        const auto file = folder_ / (name + ".js");
+        if (!writeFileAtomically(file, "print('ran:" + name + ";');\n").ok()) {
+            return false;
+        }
+        const bool ran = test::withSessionBus([&](sd_bus* bus) {
+            sd_bus_message* reply = nullptr;
+            int id = -1;
+            if (sd_bus_call_method(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting",
+                                   "loadScript", nullptr, &reply, "ss", file.c_str(),
+                                   name.c_str()) >= 0) {
+                sd_bus_message_read(reply, "i", &id);
+            }
+            sd_bus_message_unref(reply);
+            const auto number = std::to_string(id);
+            return id >= 0 && std::ranges::any_of(
+                                  std::vector{"/Scripting/Script" + number, "/" + number},
+                                  [bus](const std::string& path) {
+                                      return sd_bus_call_method(bus, "org.kde.KWin", path.c_str(),
+                                                                "org.kde.kwin.Script", "run",
+                                                                nullptr, nullptr, "") >= 0;
+                                  });
+        });
+        const std::lock_guard lock(mutex_);
+        runs_.push_back({name, ran});
+        return ran;
+    }
+    void unload(const std::string& name) {
+        test::withSessionBus([&](sd_bus* bus) {
+            return sd_bus_call_method(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting",
+                                      "unloadScript", nullptr, nullptr, "s", name.c_str()) >= 0;
+        });
+    }
+
+    // Script after script on a thread of its own, until stopLoop().
+    void startLoop() {
+        loop_ = std::thread([this] {
+            for (int n = 0; !stop_; ++n) {
+                const auto name = "short-" + std::to_string(n);
+                loadAndRun(name);
+                unload(name);
+            }
+        });
+    }
+    void stopLoop() {
+        stop_ = true;
+        if (loop_.joinable()) {
+            loop_.join();
+        }
+    }
+    std::size_t runCount() {
+        const std::lock_guard lock(mutex_);
+        return runs_.size();
+    }
+    // Those KWin said ran whose word is not in `log`, and those from the `from`th on it refused.
+    std::vector<std::string> failures(const std::string& log, std::size_t from) {
+        const std::lock_guard lock(mutex_);
+        std::vector<std::string> failed;
+        for (std::size_t i = 0; i < runs_.size(); ++i) {
+            const auto& [name, ran] = runs_[i];
+            if (ran && log.find("ran:" + name + ";") == std::string::npos) {
+                failed.push_back(name + " never ran");
+            } else if (!ran && i >= from) {
+                failed.push_back(name + " refused");
+            }
+        }
+        return failed;
+    }
+
+  private:
+    struct Run {
+        std::string name;
+        bool ran;
+    };
+
+    std::filesystem::path folder_;
+    std::mutex mutex_;
+    std::vector<Run> runs_;
+    std::atomic<bool> stop_ = false;
+    std::thread loop_;
+};
+
+class KWinScriptsOfAnotherProgramTest : public CompanionDesktopTest {
+  protected:
+    KWinScriptsOfAnotherProgramTest() : CompanionDesktopTest(test::WaylandDesktop::Kind::kwin) {}
+};
+
+// KWin numbers a script by how many are loaded: a companion loaded while a script of another
+// program is, and kept after that one goes, would get the number of each of its later scripts
+// and take their `run`. None is lost without a word while the companion loads (KWin may refuse
+// one that lands on a placeholder of ours), and every one runs once it is there.
+TEST_F(KWinScriptsOfAnotherProgramTest, RunEveryTimeOnceTheCompanionIsThere) {
+    ScriptingClient other(desktop_.home().root());
+    ASSERT_TRUE(other.loadAndRun("kept"));
+    other.startLoop();
+    const auto script = loadKWinScript();
+    ASSERT_TRUE(until([this] { return windows_->live(); }));
+    other.unload("kept");
+    const auto attached = other.runCount();
+    ASSERT_TRUE(until([&] { return other.runCount() >= attached + 20; }));
+    other.stopLoop();
+
+    std::vector<std::string> failures;
+    EXPECT_TRUE(until([&] {
+        failures = other.failures(desktop_.compositorLog(), attached);
+        return failures.empty();
+    })) << failures.size()
+        << " of " << other.runCount() << ", first: " << failures.front();
+    EXPECT_TRUE(windows_->live());
 }
 
 }  // namespace

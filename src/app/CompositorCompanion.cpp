@@ -10,10 +10,10 @@
 #include "app/GnomeExtensionAdvice.h"
 #include "model/Logger.h"
 #include "platform/FileIO.h"
+#include "platform/linux/compositor/UnmanagedFogStacking.h"
 #include "platform/linux/freedesktop/DesktopNotification.h"
 #include "platform/linux/kde/KConfigText.h"
 #include "platform/linux/kernel/SessionType.h"
-#include "platform/linux/sway/SwayStacking.h"
 
 namespace olvane {
 namespace {
@@ -143,7 +143,7 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
     fallbackPointer_ = fallbacks.pointer;
     if (!companionLink_) {
         // Sway tells no pointer: Xwayland's serves, where it sees it.
-        stacking_ = std::make_unique<platform::os::SwayStacking>(*link_, *windows_);
+        stacking_ = std::make_unique<platform::os::UnmanagedFogStacking>(*link_, *windows_);
         return;
     }
     pointer_ = std::make_unique<platform::os::CompanionPointer>(loop_, *link_, *windows_,

@@ -468,7 +468,7 @@ void BM_CtmResetAfterKill(benchmark::State& state) {
         state.SkipWithError("cannot follow the outputs' properties");
         return;
     }
-    const auto identity = platform::os::encodeCtm(platform::os::kIdentityMatrix);
+    const auto identity = platform::os::encodeCtm(platform::kIdentityMatrix);
     const auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
     };

@@ -10,10 +10,10 @@
 #include "app/GnomeExtensionAdvice.h"
 #include "model/Logger.h"
 #include "platform/FileIO.h"
+#include "platform/linux/compositor/UnmanagedFogStacking.h"
 #include "platform/linux/freedesktop/DesktopNotification.h"
 #include "platform/linux/kde/KConfigText.h"
 #include "platform/linux/kernel/SessionType.h"
-#include "platform/linux/sway/SwayStacking.h"
 
 namespace olvane {
 namespace {
@@ -73,22 +73,39 @@ constexpr int kDeclaredShells[] = {OLVANE_GNOME_DECLARED_SHELLS};
 
 }  // namespace
 
+// Sway's where $SWAYSOCK leads to it, Hyprland's where its instance signature does.
+CompositorCompanion::OwnIpc CompositorCompanion::ownIpcLink(platform::RunLoop& loop) {
+    if (const char* sway = std::getenv("SWAYSOCK"); sway && *sway) {
+        if (auto link = platform::os::SwayLink::connect(loop, sway)) {
+            return {std::move(link), "sway"};
+        }
+        log().notice(
+            "SWAYSOCK ne mène à aucun sway qui réponde : OlvaneMac cherche un compagnon du "
+            "compositeur");
+    }
+    if (const auto hyprland = platform::os::HyprlandSockets::ofSession()) {
+        if (auto link = platform::os::HyprlandLink::connect(loop, *hyprland)) {
+            return {std::move(link), "hyprland"};
+        }
+        log().notice(
+            "HYPRLAND_INSTANCE_SIGNATURE ne mène à aucun Hyprland qui réponde : OlvaneMac cherche "
+            "un compagnon du compositeur");
+    }
+    return {};
+}
+
 std::unique_ptr<CompositorCompanion> CompositorCompanion::create(
     platform::RunLoop& loop, platform::ProcessWatcher& processes, const platform::Paths& paths,
     Fallbacks fallbacks) {
     if (!platform::os::isWaylandSession()) {
         return nullptr;
     }
-    if (const char* sway = std::getenv("SWAYSOCK"); sway && *sway) {
-        if (auto link = platform::os::SwayLink::connect(loop, sway)) {
-            std::unique_ptr<CompositorCompanion> companion(
-                new CompositorCompanion(loop, paths, std::move(link)));
-            companion->build(processes, fallbacks);
-            return companion;
-        }
-        log().notice(
-            "SWAYSOCK ne mène à aucun sway qui réponde : OlvaneMac cherche un compagnon du "
-            "compositeur");
+    if (auto ipc = ownIpcLink(loop); ipc.link) {
+        std::unique_ptr<CompositorCompanion> companion(
+            new CompositorCompanion(loop, paths, std::move(ipc.link)));
+        companion->ipcName_ = ipc.name;
+        companion->build(processes, fallbacks);
+        return companion;
     }
     auto bus = platform::os::AsyncBus::open(loop);
     if (!bus) {
@@ -142,8 +159,8 @@ void CompositorCompanion::build(platform::ProcessWatcher& processes, Fallbacks f
     companionWatch_ = link_->observeCompanion([this] { companionChanged(); });
     fallbackPointer_ = fallbacks.pointer;
     if (!companionLink_) {
-        // Sway tells no pointer: Xwayland's serves, where it sees it.
-        stacking_ = std::make_unique<platform::os::SwayStacking>(*link_, *windows_);
+        // Sway and Hyprland tell no pointer: Xwayland's serves, where it sees it.
+        stacking_ = std::make_unique<platform::os::UnmanagedFogStacking>(*link_, *windows_);
         return;
     }
     pointer_ = std::make_unique<platform::os::CompanionPointer>(loop_, *link_, *windows_,
@@ -187,9 +204,11 @@ std::string CompositorCompanion::description() const {
     const auto& companion = link_->companion();
     if (!companionLink_) {
         return windows_->live() && companion
-                   ? "IPC de sway " + companion->version + " : toutes les fenêtres de la session"
-                   : "IPC de sway attendue ; d’ici là EWMH du gestionnaire de fenêtres X11 "
-                     "(applications X11 seulement)";
+                   ? "IPC de " + companion->compositor + " " + companion->version +
+                         " : toutes les fenêtres de la session"
+                   : "IPC de " + ipcName_ +
+                         " attendue ; d’ici là EWMH du gestionnaire de fenêtres X11 "
+                         "(applications X11 seulement)";
     }
     if (windows_->live() && companion) {
         return "compagnon de " + companion->compositor + " " + companion->version +
@@ -221,7 +240,7 @@ void CompositorCompanion::companionChanged() {
     }
     wasAttached_ = attached;
     if (!companionLink_) {
-        swayChanged(attached);
+        ownIpcChanged(attached);
         return;
     }
     if (attached) {
@@ -247,13 +266,14 @@ void CompositorCompanion::companionChanged() {
     }
 }
 
-void CompositorCompanion::swayChanged(bool attached) {
+void CompositorCompanion::ownIpcChanged(bool attached) {
     if (attached) {
         log().info(
-            "sway %{public}s répond par son IPC : toutes les fenêtres de la session sont vues",
-            link_->companion()->version);
+            "%{public}s %{public}s répond par son IPC : toutes les fenêtres de la session sont "
+            "vues",
+            link_->companion()->compositor, link_->companion()->version);
     } else {
-        log().notice("IPC de sway perdue : seules les applications X11 sont vues");
+        log().notice("IPC de %{public}s perdue : seules les applications X11 sont vues", ipcName_);
     }
 }
 

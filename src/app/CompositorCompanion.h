@@ -22,16 +22,17 @@
 #include "platform/linux/compositor/GnomeShellExtension.h"
 #include "platform/linux/compositor/KWinCompanionScript.h"
 #include "platform/linux/freedesktop/AsyncBus.h"
+#include "platform/linux/hyprland/HyprlandLink.h"
 #include "platform/linux/sway/SwayLink.h"
 
 namespace olvane {
 
 // The windows of a Wayland session, which only the compositor sees: Sway's own IPC where $SWAYSOCK
-// leads to it, else OlvaneMac's end of the companion inside GNOME Shell (an extension the install
-// puts in place) or KWin (a script loaded at run time). Until the compositor's windows come, and
-// without any, the X11 view (Xwayland's programs only) serves; the log says which, and the user is
-// told once what keeps GNOME's extension from running, or that another program holds the socket
-// it reaches OlvaneMac by.
+// leads to it, Hyprland's where its instance signature does, else OlvaneMac's end of the companion
+// inside GNOME Shell (an extension the install puts in place) or KWin (a script loaded at run
+// time). Until the compositor's windows come, and without any, the X11 view (Xwayland's programs
+// only) serves; the log says which, and the user is told once what keeps GNOME's extension from
+// running, or that another program holds the socket it reaches OlvaneMac by.
 class CompositorCompanion {
   public:
     static constexpr const char* kGnomeExtensionUuid = OLVANE_GNOME_EXTENSION_UUID;
@@ -63,22 +64,29 @@ class CompositorCompanion {
     }
     // The session's mouse-downs, native windows' too.
     platform::PointerPresses& presses() { return *presses_; }
-    // OlvaneMac's icon in GNOME Shell's top bar; null under Sway.
+    // OlvaneMac's icon in GNOME Shell's top bar; null under Sway and Hyprland.
     platform::StatusIcon* statusIcon() { return statusIcon_.get(); }
-    // GNOME Shell's overview, left before OlvaneMac shows a window; null under Sway.
+    // GNOME Shell's overview, left before OlvaneMac shows a window; null under Sway and Hyprland.
     platform::DesktopOverview* overview() { return overview_.get(); }
     platform::os::CompositorLink& link() { return *link_; }
-    // The companions' end inside GNOME Shell and KWin; null under Sway.
+    // The companions' end inside GNOME Shell and KWin; null under Sway and Hyprland.
     platform::os::CompanionLink* companionLink() { return companionLink_; }
     platform::os::CompanionWindows& windows() { return *windows_; }
-    // Keeps the fogs over native windows under KWin and Sway.
+    // Keeps the fogs over native windows under KWin, Sway and Hyprland.
     platform::CompositorStacking& stacking() { return *stacking_; }
     // How the session's windows are seen, for the start-up's log.
     std::string description() const;
+    // "sway" or "hyprland" where the compositor's own IPC shows the windows; empty otherwise.
+    const std::string& ipcName() const { return ipcName_; }
 
   private:
-    // Sway's IPC alone, or the companions' end on the session bus (`companionLink`, owned as
-    // `link`).
+    struct OwnIpc {
+        std::unique_ptr<platform::os::CompositorLink> link;
+        std::string name;
+    };
+    static OwnIpc ownIpcLink(platform::RunLoop& loop);
+    // Sway's or Hyprland's IPC alone, or the companions' end on the session bus (`companionLink`,
+    // owned as `link`).
     CompositorCompanion(platform::RunLoop& loop, const platform::Paths& paths,
                         std::unique_ptr<platform::os::CompositorLink> link,
                         std::unique_ptr<platform::os::AsyncBus> bus = nullptr,
@@ -87,7 +95,7 @@ class CompositorCompanion {
     void buildForCompanions();
     void compositorAppeared(const std::string& name);
     void companionChanged();
-    void swayChanged(bool attached);
+    void ownIpcChanged(bool attached);
     void socketWasHeld();
     void tellUser(const std::string& advice);
     void checkGnomeExtension();
@@ -98,6 +106,7 @@ class CompositorCompanion {
     std::unique_ptr<platform::os::AsyncBus> bus_;
     std::unique_ptr<platform::os::CompositorLink> link_;
     platform::os::CompanionLink* companionLink_ = nullptr;
+    std::string ipcName_;
     std::unique_ptr<platform::os::CompanionWindows> windows_;
     std::unique_ptr<platform::os::CompanionWorkspace> workspace_;
     std::unique_ptr<platform::os::CompanionWindowServer> windowServer_;

@@ -21,9 +21,10 @@ using Switch = GrayscaleRoute::Switch;
 constexpr const char* kInReserve = ", en réserve : la propriété CTM sert";
 constexpr const char* kNeverGrey = ", l’écran ne passera pas en gris";
 
-GrayscaleDesktop lookAtSession(bool ctmOutputs) {
+GrayscaleDesktop lookAtSession(bool ctmOutputs, bool hyprlandCtm) {
     GrayscaleDesktop desktop;
     desktop.ctmOutputs = ctmOutputs;
+    desktop.hyprlandCtm = hyprlandCtm;
     const char* simulation = std::getenv(DesktopGrayscale::kSimulationVariable);
     desktop.simulationAsked = simulation && std::string_view(simulation) == "1";
     const auto bus = platform::os::SessionBus::open();
@@ -54,6 +55,11 @@ GrayscaleRoute GrayscaleRoute::choose(const GrayscaleDesktop& desktop) {
         return {Display::RandrCtm, Switch::KWinEffect,
                 "effet N&B d’OlvaneMac dans KWin " + ComposedText(desktop.kwin->text()) + reserve};
     }
+    if (desktop.hyprlandCtm) {
+        return {Display::HyprlandCtm, Switch::Simulated,
+                "matrice de couleur de Hyprland (hyprland-ctm-control-v1), que Hyprland remet à "
+                "l’identité quand OlvaneMac s’en va"};
+    }
     if (desktop.ctmOutputs) {
         return {display, Switch::Simulated, "simulés : la propriété CTM sert"};
     }
@@ -73,13 +79,14 @@ GrayscaleRoute GrayscaleRoute::choose(const GrayscaleDesktop& desktop) {
     }
     return {Display::RandrCtm, Switch::Unavailable,
             ComposedText("aucun : ni sortie X11 avec CTM, ni GNOME Shell, ni KWin sur le bus de "
-                         "session") +
+                         "session, ni matrice de couleur de Hyprland") +
                 kNeverGrey};
 }
 
 DesktopGrayscale::DesktopGrayscale(const platform::Paths& paths, bool ctmOutputs,
-                                   platform::RunLoop& loop, platform::FileWatcher& files)
-    : session_(lookAtSession(ctmOutputs)), route_(GrayscaleRoute::choose(session_)) {
+                                   platform::RunLoop& loop, platform::FileWatcher& files,
+                                   bool hyprlandCtm)
+    : session_(lookAtSession(ctmOutputs, hyprlandCtm)), route_(GrayscaleRoute::choose(session_)) {
     switch (route_.desktopSwitch) {
         case Switch::GnomeZoom:
             // Qt's event loop runs GLib's main context in this program.

@@ -27,13 +27,16 @@ struct GrayscaleDesktop {
     platform::ComposedText gsettingsModuleFailure;
     // The tests ask for the simulated display where nothing else greys (kSimulationVariable).
     bool simulationAsked = false;
+    // The Wayland compositor (Hyprland) offers its colour matrix to OlvaneMac's connection.
+    bool hyprlandCtm = false;
 };
 
 // Which colour-remap device and which desktop switch serve the filter, and the words of the log.
 struct GrayscaleRoute {
-    // The framebuffer path goes through the RandR CTM device whenever the simulated display does
-    // not serve; without a CTM its probe fails, and the desktop's switch takes over.
-    enum class Display : std::uint8_t { RandrCtm, Simulated };
+    // The framebuffer path goes through the RandR CTM device whenever neither Hyprland's matrix
+    // nor the simulated display serves; without a CTM its probe fails, and the desktop's switch
+    // takes over.
+    enum class Display : std::uint8_t { RandrCtm, HyprlandCtm, Simulated };
     enum class Switch : std::uint8_t { GnomeZoom, KWinEffect, Simulated, Unavailable };
 
     Display display = Display::Simulated;
@@ -60,7 +63,7 @@ class DesktopGrayscale {
     // Looks at the session bus and the installed schemas. The loop and the file watcher let the
     // switch see the user turn the desktop's grayscale off by other means.
     DesktopGrayscale(const platform::Paths& paths, bool ctmOutputs, platform::RunLoop& loop,
-                     platform::FileWatcher& files);
+                     platform::FileWatcher& files, bool hyprlandCtm = false);
 
     const GrayscaleRoute& route() const { return route_; }
     // What the session offered when the program started.

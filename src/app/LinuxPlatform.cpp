@@ -9,6 +9,7 @@
 #include "friction/FogEffectService.h"
 #include "model/Logger.h"
 #include "platform/RunningProgram.h"
+#include "platform/linux/freedesktop/DesktopNotification.h"
 #include "platform/linux/kernel/SessionType.h"
 #include "platform/linux/kernel/WindowApplications.h"
 #include "platform/sim/SimulatedDisplayFile.h"
@@ -32,7 +33,7 @@ LinuxPlatform::LinuxPlatform(platform::RunLoop& loop, platform::Paths paths,
       simulatedDisplay_(platform::sim::SimulatedDisplayFile::defaultPath(paths_)),
       ctmOutputs_(&loop),
       ctmOutputNames_(ctmOutputs_.coveredOutputNames()),
-      desktopGrayscale_(paths_, !ctmOutputNames_.empty(), loop, files_),
+      desktopGrayscale_(paths_, !ctmOutputNames_.empty(), loop, files_, offersHyprlandCtm()),
       x11Keys_(platform::os::X11KeyEventSource::create(loop)),
       x11Presses_(platform::os::X11PointerPresses::create(loop)),
       xembedTray_(platform::os::XEmbedSystemTray::create(loop)),
@@ -75,6 +76,41 @@ LinuxPlatform::LinuxPlatform(platform::RunLoop& loop, platform::Paths paths,
       hostExecutable_(ApplicationBundle::companionProgram("olvanemac-host", "host")),
       bundle_(ApplicationBundle::ofRunningProgram(paths_)) {
     followNativeFront();
+    sayWhenHyprlandCtmIsHeld();
+}
+
+// Called while the members are built, before the grayscale route that depends on it.
+bool LinuxPlatform::offersHyprlandCtm() {
+#if OLVANE_HAVE_HYPRLAND_CTM
+    if (platform::os::isWaylandSession()) {
+        hyprlandCtm_ = std::make_unique<platform::os::HyprlandCtmDevice>(loop_);
+        if (hyprlandCtm_->offered()) {
+            return true;
+        }
+        hyprlandCtm_.reset();
+    }
+#endif
+    return false;
+}
+
+// Another program (hyprsunset) holds Hyprland's matrix: the screen cannot turn grey until it
+// lets go.
+void LinuxPlatform::sayWhenHyprlandCtmIsHeld() {
+#if OLVANE_HAVE_HYPRLAND_CTM
+    if (!hyprlandCtm_) {
+        return;
+    }
+    hyprlandCtmHeld_ = hyprlandCtm_->observeHeldElsewhere([told = false]() mutable {
+        constexpr const char* kHeld =
+            "Un autre programme (hyprsunset…) tient la matrice de couleur de Hyprland : l’écran "
+            "ne passe pas en gris tant qu’il la garde";
+        Logger::grayscaleFilter().error("%{public}s", kHeld);
+        if (!std::exchange(told, true)) {
+            (void)platform::os::showDesktopNotification(
+                "OlvaneMac ne peut pas passer l’écran en gris", kHeld);
+        }
+    });
+#endif
 }
 
 // Where native windows are not seen, the compositor may still name the one it has active.
@@ -124,6 +160,9 @@ platform::os::CompanionWorkspace::X11WindowNames LinuxPlatform::x11WindowNames()
 #endif
 
 platform::ComposedText LinuxPlatform::displayChoice() const {
+    if (desktopGrayscale_.route().display == GrayscaleRoute::Display::HyprlandCtm) {
+        return "matrice de couleur de Hyprland, sur chaque écran";
+    }
     if (desktopGrayscale_.route().display == GrayscaleRoute::Display::Simulated) {
         return "simulé (" + platform::userData(simulatedDisplay_.file().string()) +
                ") : aucune sortie X11 n’a de propriété CTM";
@@ -177,7 +216,8 @@ platform::ComposedText LinuxPlatform::pressesChoice() const {
     const char* x11 = x11Presses_ ? "XInput2 (boutons bruts)" : "ceux de l’application seulement";
 #if OLVANE_HAVE_COMPANION
     if (companion_ && !companion_->companionLink()) {
-        return "l’activation d’une autre fenêtre sous sway et " + platform::ComposedText(x11);
+        return "l’activation d’une autre fenêtre sous " +
+               platform::ComposedText(companion_->ipcName()) + " et " + platform::ComposedText(x11);
     }
     if (companion_) {
         return "ceux que voit GNOME Shell par son extension ; sous KWin, l’activation d’une autre "
@@ -206,8 +246,8 @@ platform::ComposedText LinuxPlatform::windowsChoice() const {
     return "EWMH du gestionnaire de fenêtres X11 et /proc";
 }
 
-// In a Wayland session, Sway's IPC or a companion of GNOME Shell or KWin (all on the session
-// bus from its start) shows the native windows; nothing else does.
+// In a Wayland session, Sway's or Hyprland's IPC or a companion of GNOME Shell or KWin (all on
+// the session bus from its start) shows the native windows; nothing else does.
 bool LinuxPlatform::seesNativeWindows() const {
     if (!platform::os::isWaylandSession()) {
         return true;
@@ -224,6 +264,11 @@ bool LinuxPlatform::seesNativeWindows() const {
 }
 
 platform::ColorRemapDevice& LinuxPlatform::display() {
+#if OLVANE_HAVE_HYPRLAND_CTM
+    if (desktopGrayscale_.route().display == GrayscaleRoute::Display::HyprlandCtm) {
+        return *hyprlandCtm_;
+    }
+#endif
     if (desktopGrayscale_.route().display == GrayscaleRoute::Display::Simulated) {
         return simulatedDisplay_;
     }

@@ -23,6 +23,9 @@
 #include "platform/linux/kernel/PidfdProcessWatcher.h"
 #include "platform/linux/kernel/SystemClock.h"
 #include "platform/linux/kernel/WindowApplications.h"
+#if OLVANE_HAVE_HYPRLAND_CTM
+#include "platform/linux/hyprland/HyprlandCtmDevice.h"
+#endif
 #if OLVANE_HAVE_WAYLAND_CLIENT
 #include "platform/linux/wayland/ActiveToplevel.h"
 #include "platform/linux/wayland/WaylandConnection.h"
@@ -81,6 +84,8 @@ class LinuxPlatform {
 
   private:
     platform::ComposedText displayChoice() const;
+    bool offersHyprlandCtm();
+    void sayWhenHyprlandCtmIsHeld();
     platform::ComposedText windowsChoice() const;
     platform::ComposedText trayChoice(const char* trays) const;
     platform::ComposedText pressesChoice() const;
@@ -111,6 +116,11 @@ class LinuxPlatform {
     platform::os::RandrCtmDevice ctmOutputs_;
     // The outputs with a CTM when the program started; none: the simulated display serves.
     std::vector<std::string> ctmOutputNames_;
+#if OLVANE_HAVE_HYPRLAND_CTM
+    // In a Wayland session: Hyprland's colour matrix, where the compositor offers it.
+    std::unique_ptr<platform::os::HyprlandCtmDevice> hyprlandCtm_;
+    platform::Handle hyprlandCtmHeld_;
+#endif
     DesktopGrayscale desktopGrayscale_;
     // Null without an X server that has XInput 2.2 and XKB: the simulated keys serve.
     std::unique_ptr<platform::os::X11KeyEventSource> x11Keys_;

@@ -13,10 +13,11 @@ using RemapStatus = std::int32_t;
 
 namespace remap {
 inline constexpr RemapStatus kSuccess = 0;
-inline constexpr RemapStatus kFailed = -1;       // the device could not do it (I/O, protocol)
-inline constexpr RemapStatus kNotFound = -2;     // no such service, or it went away
-inline constexpr RemapStatus kUnsupported = -3;  // not offered by this device
-inline constexpr RemapStatus kBadArgument = -4;  // no connection, unknown connection
+inline constexpr RemapStatus kFailed = -1;         // the device could not do it (I/O, protocol)
+inline constexpr RemapStatus kNotFound = -2;       // no such service, or it went away
+inline constexpr RemapStatus kUnsupported = -3;    // not offered by this device
+inline constexpr RemapStatus kBadArgument = -4;    // no connection, unknown connection
+inline constexpr RemapStatus kHeldElsewhere = -5;  // another program holds it
 }  // namespace remap
 
 // Colour-remap modes written by this system.

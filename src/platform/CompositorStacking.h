@@ -19,6 +19,9 @@ class CompositorStacking {
         // The parts of the target, in global display coordinates, that windows in front of it
         // cover, where the effect's window must not draw; empty once none.
         std::function<void(const std::vector<Rect>&)> coveredParts;
+        // Whether the target has the keyboard, at first and at each change, where the compositor
+        // tells it.
+        std::function<void(bool)> targetHasKeyboard;
     };
 
     virtual ~CompositorStacking() = default;

@@ -6,6 +6,10 @@
 
 namespace olvane::platform {
 
+// The X11 class (WM_CLASS) of the effects' windows that no window manager manages, by which a
+// compositor's own list of every window (Hyprland's) tells them from the program's windows.
+inline constexpr const char* kUnmanagedOverlayClass = "OlvaneMac-effet";
+
 // A borderless window above the others that an effect places over a target. Destroying it
 // closes it. It is placed in global display coordinates, the window server's pixels; its content
 // is laid out in the window's own units, which a desktop scaled beyond 100 % makes larger.

@@ -14,6 +14,7 @@ std::optional<ApplicationDisplay> applicationDisplayOf(pid_t pid,
         return std::nullopt;
     }
     ApplicationDisplay found;
+    std::string_view runtime;
     std::string_view rest(*environment);
     while (!rest.empty()) {
         const auto end = rest.find('\0');
@@ -22,24 +23,34 @@ std::optional<ApplicationDisplay> applicationDisplayOf(pid_t pid,
             found.display = entry.substr(8);
         } else if (entry.starts_with("XAUTHORITY=")) {
             found.authority = entry.substr(11);
+        } else if (entry.starts_with("WAYLAND_DISPLAY=")) {
+            found.wayland = entry.substr(16);
+        } else if (entry.starts_with("XDG_RUNTIME_DIR=")) {
+            runtime = entry.substr(16);
         }
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     if (found.display.empty()) {
         return std::nullopt;
     }
+    // A socket's name lies in the process's own runtime folder.
+    if (!found.wayland.empty() && !found.wayland.starts_with('/')) {
+        found.wayland = runtime.starts_with('/')
+                            ? (std::filesystem::path(runtime) / found.wayland).string()
+                            : std::string();
+    }
     return found;
 }
 
 platform::Handle DisplayFollowingProcessWatcher::watchExit(pid_t pid, platform::Task onExit) {
     if (const auto application = applicationDisplayOf(pid)) {
-        device_.setDisplay(application->display);
         // XCB reads the authority file's name from the environment when it connects.
         if (application->authority.empty()) {
             ::unsetenv("XAUTHORITY");
         } else {
             ::setenv("XAUTHORITY", application->authority.c_str(), 1);
         }
+        follow_(*application);
     }
     return inner_.watchExit(pid, std::move(onExit));
 }

@@ -3,19 +3,22 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/ProcessWatcher.h"
-#include "platform/linux/x11/RandrCtmDevice.h"
 
 namespace olvane {
 
-// The X display a process draws on, from its environment.
+// The X display a process draws on, from its environment, and the Wayland compositor of its
+// session.
 struct ApplicationDisplay {
     std::string display;
     // The authority file it connects with; empty for the default one.
     std::string authority;
+    // The compositor's socket, by its path; empty outside a Wayland session.
+    std::string wayland;
 };
 
 // DISPLAY and XAUTHORITY of the process; absent when it has no DISPLAY or its environment
@@ -23,14 +26,15 @@ struct ApplicationDisplay {
 std::optional<ApplicationDisplay> applicationDisplayOf(
     pid_t pid, const std::filesystem::path& procRoot = "/proc");
 
-// A process watcher that, whenever it starts watching the application, points the CTM device
-// at the application's own display: the user's service manager may not know it, and once the
-// application is gone its environment can no longer be read.
+// A process watcher that, whenever it starts watching the application, points the devices at
+// the application's own display (`follow`): the user's service manager may not know it, and once
+// the application is gone its environment can no longer be read.
 class DisplayFollowingProcessWatcher final : public platform::ProcessWatcher {
   public:
-    DisplayFollowingProcessWatcher(platform::ProcessWatcher& inner,
-                                   platform::os::RandrCtmDevice& device)
-        : inner_(inner), device_(device) {}
+    using Follow = std::function<void(const ApplicationDisplay& display)>;
+
+    DisplayFollowingProcessWatcher(platform::ProcessWatcher& inner, Follow follow)
+        : inner_(inner), follow_(std::move(follow)) {}
 
     bool isAlive(pid_t pid) override { return inner_.isAlive(pid); }
     bool runsProgram(pid_t pid, const std::string& name) override {
@@ -40,7 +44,7 @@ class DisplayFollowingProcessWatcher final : public platform::ProcessWatcher {
 
   private:
     platform::ProcessWatcher& inner_;
-    platform::os::RandrCtmDevice& device_;
+    Follow follow_;
 };
 
 }  // namespace olvane

@@ -21,6 +21,9 @@
 #include "platform/linux/kernel/InotifyFileWatcher.h"
 #include "platform/linux/kernel/PidfdProcessWatcher.h"
 #include "platform/linux/kernel/ProgramLogSinks.h"
+#if OLVANE_HAVE_HYPRLAND_CTM
+#include "platform/linux/hyprland/HyprlandCtmDevice.h"
+#endif
 #include "platform/linux/x11/RandrCtmDevice.h"
 #include "platform/sim/SimulatedDisplayDevice.h"
 #include "watchdog/ApplicationDisplay.h"
@@ -73,11 +76,22 @@ int main(int argc, char** argv) {
     // Connected to the application's X server while it runs, and resets every output that has a
     // CTM. The crash line is the application's own: nothing here would ever write on it.
     platform::os::RandrCtmDevice outputs(&loop, {}, platform::os::RandrCtmDevice::CrashLine::None);
-    DisplayFollowingProcessWatcher processes(pidfds, outputs);
     platform::sim::SimulatedDisplayDevice simulatedDisplay(
         platform::sim::SimulatedDisplayFile::defaultPath(paths));
     std::vector<std::reference_wrapper<platform::ColorRemapDevice>> devices{outputs,
                                                                             simulatedDisplay};
+#if OLVANE_HAVE_HYPRLAND_CTM
+    // Hyprland gives the colour back itself when the application's connection ends; the agent
+    // asks again for the identity, in one message that never takes the matrix from anyone.
+    platform::os::HyprlandCtmDevice hyprlandMatrix(loop);
+    devices.emplace_back(hyprlandMatrix);
+#endif
+    DisplayFollowingProcessWatcher processes(pidfds, [&](const ApplicationDisplay& application) {
+        outputs.setDisplay(application.display);
+#if OLVANE_HAVE_HYPRLAND_CTM
+        hyprlandMatrix.setDisplay(application.wayland);
+#endif
+    });
 
     // GSettings' module as installed with this program: one upgraded meanwhile could not be
     // opened into it at the moment colour must come back. Nor may the session bus going away

@@ -71,8 +71,14 @@ TEST(DesktopGrayscaleTest, ChoiceAtStart) {
          {false, false, true, std::nullopt, {}},
          Display::RandrCtm,
          Switch::Unavailable,
-         "aucun : ni sortie X11 avec CTM, ni GNOME Shell, ni KWin sur le bus de session, l’écran "
-         "ne passera pas en gris"},
+         "aucun : ni sortie X11 avec CTM, ni GNOME Shell, ni KWin sur le bus de session, ni "
+         "matrice de couleur de Hyprland, l’écran ne passera pas en gris"},
+        {"Hyprland",
+         {false, false, false, std::nullopt, {}, true, true},
+         Display::HyprlandCtm,
+         Switch::Simulated,
+         "matrice de couleur de Hyprland (hyprland-ctm-control-v1), que Hyprland remet à "
+         "l’identité quand OlvaneMac s’en va"},
         {"nothing, in the tests",
          {false, false, true, std::nullopt, {}, true},
          Display::Simulated,

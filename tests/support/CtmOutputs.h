@@ -12,7 +12,7 @@ namespace olvane::test {
 // as a CTM-capable driver exposes it (Xvfb as shipped has none); false when it could not.
 bool addCtmToOutputs(
     const std::string& display,
-    const platform::os::CtmWords& words = platform::os::encodeCtm(platform::os::kIdentityMatrix));
+    const platform::os::CtmWords& words = platform::os::encodeCtm(platform::kIdentityMatrix));
 
 // The CTM of every connected output that has one, in the server's order.
 std::vector<platform::os::CtmWords> ctmOfOutputs(const std::string& display);

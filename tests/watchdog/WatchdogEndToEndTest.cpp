@@ -89,7 +89,7 @@ bool waitsInItsLoop(pid_t pid) {
     return pid > 0 && (number == SYS_epoll_pwait || number == SYS_epoll_pwait2);
 }
 
-bool outputsHold(const std::string& display, const platform::os::ColourMatrix& matrix) {
+bool outputsHold(const std::string& display, const platform::ColourMatrix& matrix) {
     const auto outputs = test::ctmOfOutputs(display);
     const auto words = platform::os::encodeCtm(matrix);
     return !outputs.empty() &&
@@ -301,7 +301,7 @@ TEST(WatchdogEndToEndCtmTest, KilledApplicationLeavesTheOutputsInColour) {
         SCOPED_TRACE(connectionsBreak ? "connections broken while waiting" : "plain kill");
         test::ChildProcess app(fakeApplication(), {"--ctm"});
         ASSERT_EQ(app.readStdout(6, 10s), "ready\n");
-        ASSERT_TRUE(outputsHold(server.display(), platform::os::kGrayscaleMatrix));
+        ASSERT_TRUE(outputsHold(server.display(), platform::kGrayscaleMatrix));
         ASSERT_TRUE(waitUntil([&] { return watches(watchdog.pid(), app.pid()); }, 10s));
         // One connection: the crash handlers' line is the application's alone.
         ASSERT_TRUE(waitUntil([&] { return server.clientCountOf(watchdog.pid()) == 1; }, 10s));
@@ -324,14 +324,14 @@ TEST(WatchdogEndToEndCtmTest, KilledApplicationLeavesTheOutputsInColour) {
             // The session's server goes and a new one takes its display: the agent writes on a
             // dead socket first, and must neither die of it nor give up.
             ASSERT_TRUE(server.restart());
-            ASSERT_TRUE(test::addCtmToOutputs(
-                server.display(), platform::os::encodeCtm(platform::os::kGrayscaleMatrix)));
+            ASSERT_TRUE(test::addCtmToOutputs(server.display(),
+                                              platform::os::encodeCtm(platform::kGrayscaleMatrix)));
         }
 
         app.signal(SIGKILL);
         ASSERT_TRUE(app.wait(10s));
         EXPECT_TRUE(waitUntil(
-            [&] { return outputsHold(server.display(), platform::os::kIdentityMatrix); }, 10s));
+            [&] { return outputsHold(server.display(), platform::kIdentityMatrix); }, 10s));
         EXPECT_FALSE(watchdog.wait(0ms)) << "the agent keeps running";
     }
 

@@ -112,6 +112,15 @@ class QtFogWindow final : public QtOverlayWindow {
         if (stacking_) {
             return;
         }
+        std::function<void(bool)> targetHasKeyboard;
+        if (!managed_ && x11()->fogStandsInForTargetWithoutKeyboard()) {
+            // A click on a stand-in gives its target the keyboard.
+            standInPresses_ = x11()->onPress(view(), [this] {
+                compositor_->activateUnderPointer(target_,
+                                                  static_cast<std::uint32_t>(view().winId()));
+            });
+            targetHasKeyboard = [this](bool has) { x11()->letFogTakePointer(view(), !has); };
+        }
         stacking_ = compositor_->keepJustAbove(
             static_cast<std::uint32_t>(view().winId()), target_,
             {.raiseToTop = [this] { x11()->raiseToTop(view()); },
@@ -125,13 +134,15 @@ class QtFogWindow final : public QtOverlayWindow {
                              QRectF(QPointF(from.x, from.y), QPointF(to.x, to.y)).toAlignedRect();
                      }
                      static_cast<FogOverlayView&>(view()).leaveOut(covered);
-                 }});
+                 },
+             .targetHasKeyboard = std::move(targetHasKeyboard)});
     }
 
     std::uint32_t target_;
     bool managed_;
     platform::CompositorStacking* compositor_;
     platform::Handle clickFocus_;
+    platform::Handle standInPresses_;
 };
 
 // Logs which way the fog goes, once and again at each change.

@@ -147,7 +147,12 @@ void X11EffectWindows::dressAsScreenPanel(QWidget& window, bool unmanaged) {
     dressAsPanel(window);
     const auto id = static_cast<xcb_window_t>(window.winId());
     if (unmanaged) {
-        os::overlay::markAsPassive(*qt_, id);
+        os::overlay::markAsEffect(*qt_, id);
+        // Where only a window that may have the keyboard gets the pointer, the panel takes it
+        // for its buttons, the keyboard with it.
+        if (!os::overlay::pointerGoesOnlyToFocusable(*qt_)) {
+            os::overlay::markAsPassive(*qt_, id);
+        }
     } else {
         os::overlay::coverMonitor(*qt_, id);
     }
@@ -163,6 +168,20 @@ bool X11EffectWindows::overlaysStayUnmanaged() {
 
 bool X11EffectWindows::fogTakesClicksOverNativeWindow() {
     return !os::overlay::compositorSeesInputShapes(*qt_);
+}
+
+bool X11EffectWindows::fogStandsInForTargetWithoutKeyboard() {
+    return overlaysStayUnmanaged() && os::overlay::pointerGoesOnlyToFocusable(*qt_);
+}
+
+void X11EffectWindows::letFogTakePointer(QWidget& window, bool take) {
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    os::overlay::markAsPassive(*qt_, id, !take);
+    if (take) {
+        (void)os::overlay::restoreInputRegion(*qt_, id);
+    } else {
+        (void)os::overlay::clearInputRegion(*qt_, id);
+    }
 }
 
 void X11EffectWindows::dressAsManagedFog(QWidget& window, bool overNativeWindow) {
@@ -224,6 +243,7 @@ void X11EffectWindows::dressAsUnmanagedFog(QWidget& window, bool overNativeWindo
     const auto id = static_cast<xcb_window_t>(window.winId());
     os::overlay::markAsOverlay(*qt_, id);
     if (overlaysStayUnmanaged()) {
+        os::overlay::markAsEffect(*qt_, id);
         os::overlay::markAsPassive(*qt_, id);
     }
     if (overNativeWindow && fogTakesClicksOverNativeWindow()) {

@@ -73,6 +73,14 @@ class X11EffectWindows {
     void dressAsUnmanagedFog(QWidget& window, bool overNativeWindow = false);
     // Whether an unmanaged fog over a native window takes the clicks (dressAsUnmanagedFog).
     bool fogTakesClicksOverNativeWindow();
+    // Whether an unmanaged fog must stand in for its target while another window has the
+    // keyboard: where the compositor sends the pointer over a passive window to the window that
+    // has the keyboard (Hyprland), a click through the fog would go there instead of the target.
+    // The fog then takes the clicks, for its target to get the keyboard.
+    bool fogStandsInForTargetWithoutKeyboard();
+    // Makes the fog a window that takes the clicks (`take`), which the compositor may give the
+    // keyboard, or a passive one that lets them through.
+    void letFogTakePointer(QWidget& window, bool take);
     // Sends what Qt has queued for the server: changes made outside its handling of X events
     // wait for the next one otherwise.
     void sendRequests();

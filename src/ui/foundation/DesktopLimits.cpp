@@ -11,13 +11,14 @@ QString grayscaleTitle() {
 QString grayscaleText() {
     return QStringLiteral(
         "Ce bureau ne permet pas à OlvaneMac de passer l’écran en gris. Monochrome fonctionne "
-        "sous GNOME, sous KDE Plasma et sous X11 avec la plupart des cartes graphiques.");
+        "sous GNOME, sous KDE Plasma, sous Hyprland et sous X11 avec la plupart des cartes "
+        "graphiques.");
 }
 
 QString grayscaleShortText() {
     return QStringLiteral(
         "Ce bureau ne laisse pas OlvaneMac passer l’écran en gris. Monochrome fonctionne sous "
-        "GNOME, KDE Plasma et X11.");
+        "GNOME, KDE Plasma, Hyprland et X11 avec la plupart des cartes graphiques.");
 }
 
 QString windowsTitle() {
@@ -27,7 +28,8 @@ QString windowsTitle() {
 QString windowsText() {
     return QStringLiteral(
         "Sur ce bureau, OlvaneMac ne voit que les programmes X11 : les fenêtres natives Wayland "
-        "échappent à Contrepoids. Il voit toutes les fenêtres sous GNOME, KDE Plasma et Sway.");
+        "échappent à Contrepoids. Il voit toutes les fenêtres sous GNOME, KDE Plasma, Sway et "
+        "Hyprland.");
 }
 
 SettingTextBlock* note(const QString& title, const QString& text, QWidget* parent) {

@@ -60,7 +60,7 @@ TEST(MenuBarStatusView, SaysWhereTheScreenCannotTurnGrey) {
     EXPECT_EQ(view.grayscaleNote()->title()->text(), "Monochrome indisponible sur ce bureau");
     EXPECT_EQ(view.grayscaleNote()->description()->text(),
               "Ce bureau ne laisse pas OlvaneMac passer l’écran en gris. Monochrome fonctionne "
-              "sous GNOME, KDE Plasma et X11.");
+              "sous GNOME, KDE Plasma, Hyprland et X11 avec la plupart des cartes graphiques.");
 }
 
 class StatusItemTest : public ::testing::Test {

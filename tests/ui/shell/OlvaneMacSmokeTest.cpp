@@ -477,7 +477,7 @@ TEST(OlvaneMacSmoke, AStartWithTheFilterOffClearsOurLeftGreyAndKeepsTheUsersCorr
     test::TempHome home;
     test::XServer display;
     ASSERT_TRUE(display.ready());
-    const auto grey = encodeCtm(platform::os::kGrayscaleMatrix);
+    const auto grey = encodeCtm(platform::kGrayscaleMatrix);
     const auto usersOwn = encodeCtm({1, 0, 0, 0, 0.9, 0, 0, 0, 0.7});  // a night light
     const struct {
         const char* name;
@@ -485,7 +485,7 @@ TEST(OlvaneMacSmoke, AStartWithTheFilterOffClearsOurLeftGreyAndKeepsTheUsersCorr
         platform::os::CtmWords expected;
         int end;
     } cases[] = {
-        {"our grey", grey, encodeCtm(platform::os::kIdentityMatrix), SIGTERM},
+        {"our grey", grey, encodeCtm(platform::kIdentityMatrix), SIGTERM},
         {"the user's own, killed", usersOwn, usersOwn, SIGKILL},
         {"the user's own, after a crash", usersOwn, usersOwn, SIGTERM},
     };

@@ -1,5 +1,7 @@
 #include "platform/linux/kernel/UnixSocketAddress.h"
 
+#include <fcntl.h>
+
 #include <cstring>
 
 namespace olvane::platform::os {
@@ -12,6 +14,20 @@ std::optional<sockaddr_un> unixSocketAddress(std::string_view path) {
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.data(), path.size());
     return address;
+}
+
+FileDescriptor connectUnixSocket(std::string_view path) {
+    const auto address = unixSocketAddress(path);
+    FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!address || !fd.valid() ||
+        ::connect(fd.get(), asSockaddr(*address), sizeof *address) != 0) {
+        return {};
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags | O_NONBLOCK) != 0) {
+        return {};
+    }
+    return fd;
 }
 
 }  // namespace olvane::platform::os

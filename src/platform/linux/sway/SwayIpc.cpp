@@ -1,6 +1,5 @@
 #include "platform/linux/sway/SwayIpc.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -10,14 +9,8 @@
 namespace olvane::platform::os {
 
 std::unique_ptr<SwayIpc> SwayIpc::connect(RunLoop& loop, std::string_view socket) {
-    const auto address = unixSocketAddress(socket);
-    FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!address || !fd.valid() ||
-        ::connect(fd.get(), asSockaddr(*address), sizeof *address) != 0) {
-        return nullptr;
-    }
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags | O_NONBLOCK) != 0) {
+    auto fd = connectUnixSocket(socket);
+    if (!fd.valid()) {
         return nullptr;
     }
     return std::unique_ptr<SwayIpc>(new SwayIpc(loop, std::move(fd)));

@@ -6,12 +6,13 @@
 
 namespace olvane::platform::os {
 
-std::unique_ptr<WaylandConnection> WaylandConnection::open(RunLoop& loop) {
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display) {
+std::unique_ptr<WaylandConnection> WaylandConnection::open(RunLoop& loop,
+                                                           const std::string& display) {
+    wl_display* connected = wl_display_connect(display.empty() ? nullptr : display.c_str());
+    if (!connected) {
         return nullptr;
     }
-    std::unique_ptr<WaylandConnection> connection(new WaylandConnection(loop, display));
+    std::unique_ptr<WaylandConnection> connection(new WaylandConnection(loop, connected));
     if (!connection->listGlobals()) {
         return nullptr;
     }
@@ -42,12 +43,21 @@ bool WaylandConnection::listGlobals() {
 
 void WaylandConnection::announced(void* data, wl_registry*, std::uint32_t name,
                                   const char* interface, std::uint32_t version) {
-    static_cast<WaylandConnection*>(data)->globals_.push_back({name, interface, version});
+    auto& connection = *static_cast<WaylandConnection*>(data);
+    const Global global{name, interface, version};
+    connection.globals_.push_back(global);
+    connection.globalsChanged_.emit(global, true);
 }
 
 void WaylandConnection::withdrawn(void* data, wl_registry*, std::uint32_t name) {
-    std::erase_if(static_cast<WaylandConnection*>(data)->globals_,
-                  [name](const Global& global) { return global.name == name; });
+    auto& connection = *static_cast<WaylandConnection*>(data);
+    const auto found = std::ranges::find(connection.globals_, name, &Global::name);
+    if (found == connection.globals_.end()) {
+        return;
+    }
+    const Global global = *found;
+    connection.globals_.erase(found);
+    connection.globalsChanged_.emit(global, false);
 }
 
 std::optional<WaylandConnection::Global> WaylandConnection::global(
@@ -61,14 +71,28 @@ void* WaylandConnection::bind(const wl_interface& interface, std::uint32_t versi
     if (!offered) {
         return nullptr;
     }
-    void* bound =
-        wl_registry_bind(registry_, offered->name, &interface, std::min(version, offered->version));
-    flush();
-    return bound;
+    return bind(*offered, interface, version);
+}
+
+void* WaylandConnection::bind(const Global& global, const wl_interface& interface,
+                              std::uint32_t version) {
+    return wl_registry_bind(registry_, global.name, &interface, std::min(version, global.version));
 }
 
 void WaylandConnection::flush() {
     (void)wl_display_flush(display_);
+}
+
+bool WaylandConnection::roundtrip() {
+    return wl_display_roundtrip(display_) >= 0;
+}
+
+bool WaylandConnection::alive() const {
+    return wl_display_get_error(display_) == 0;
+}
+
+int WaylandConnection::socket() const {
+    return wl_display_get_fd(display_);
 }
 
 // A connection the compositor closed reads no more: its proxies stay, silent.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
+#include "platform/OverlayWindow.h"
 #include "platform/linux/x11/Ewmh.h"
 #include "platform/linux/x11/X11Properties.h"
 
@@ -74,8 +76,17 @@ void markAsOverlay(X11Connection& x, xcb_window_t window) {
     x.flush();
 }
 
-void markAsPassive(X11Connection& x, xcb_window_t window) {
-    setAtoms(x, window, "_NET_WM_WINDOW_TYPE", {x.atom("_NET_WM_WINDOW_TYPE_UTILITY")});
+void markAsEffect(X11Connection& x, xcb_window_t window) {
+    // WM_CLASS: the instance, then the class, each ended by a null.
+    const std::string name = std::string(kUnmanagedOverlayClass) + '\0' + kUnmanagedOverlayClass;
+    xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+                        8, static_cast<std::uint32_t>(name.size() + 1), name.c_str());
+    x.flush();
+}
+
+void markAsPassive(X11Connection& x, xcb_window_t window, bool passive) {
+    setAtoms(x, window, "_NET_WM_WINDOW_TYPE",
+             {x.atom(passive ? "_NET_WM_WINDOW_TYPE_UTILITY" : "_NET_WM_WINDOW_TYPE_NORMAL")});
     x.flush();
 }
 
@@ -84,6 +95,11 @@ void coverMonitor(X11Connection& x, xcb_window_t window) {
     xcb_change_property(x.get(), XCB_PROP_MODE_APPEND, window, x.atom("_NET_WM_STATE"),
                         XCB_ATOM_ATOM, 32, 1, &fullScreen);
     x.flush();
+}
+
+bool pointerGoesOnlyToFocusable(X11Connection& x) {
+    const auto name = ewmh::windowManagerName(x);
+    return name && name->starts_with("Hyprland");
 }
 
 bool unmanagedWindowsStayOnTop(X11Connection& x) {

@@ -30,10 +30,21 @@ void coverMonitor(X11Connection& x, xcb_window_t window);
 // managed window in would take the clicks that the window lets through.
 bool unmanagedWindowsStayOnTop(X11Connection& x);
 
-// Set before the unmanaged window is first shown: a window type the Xwayland of a compositor
-// such as Sway never gives the keyboard (wlroots focuses an unmanaged window of any type but a
-// utility, tooltip, menu… window when it is shown, and when it is clicked).
-void markAsPassive(X11Connection& x, xcb_window_t window);
+// Set before the unmanaged window is first shown: the class of the effects' windows
+// (kUnmanagedOverlayClass), by which the compositor's own list of every window (Hyprland's) tells
+// them from the program's.
+void markAsEffect(X11Connection& x, xcb_window_t window);
+
+// A window type the Xwayland of a compositor such as Sway never gives the keyboard (wlroots
+// focuses an unmanaged window of any type but a utility, tooltip, menu… window when it is shown,
+// and when it is clicked); set before the window is first shown. `passive` false gives the
+// window back a plain type.
+void markAsPassive(X11Connection& x, xcb_window_t window, bool passive = true);
+
+// Whether the compositor hands the pointer over an unmanaged window only to one it may give the
+// keyboard, and sends it to the window that has the keyboard over any passive one (Hyprland): a
+// panel that takes clicks cannot be passive there.
+bool pointerGoesOnlyToFocusable(X11Connection& x);
 
 // Whether a fog is offered the focus of the clicks the window manager takes for its own: under
 // Xwayland the compositor sees no input shape and takes a click through the fog for a click on

@@ -118,7 +118,8 @@ TEST_F(KWinFogStackingTest, TheFogStaysRightAboveANativeTargetAndUnderWhatComesI
                  ++raises;
                  test::activate(*x_, fog);
              },
-         .coveredParts = [&](const std::vector<Rect>& parts) { cut_ = parts; }});
+         .coveredParts = [&](const std::vector<Rect>& parts) { cut_ = parts; },
+         .targetHasKeyboard = {}});
     ASSERT_TRUE(until([&] { return !idOf(fog).empty(); }));
     const auto fogId = idOf(fog);
     const auto fogComesIn = [&](const std::string& id) {

@@ -9,10 +9,10 @@
 #include "platform/FileDescriptor.h"
 #include "platform/Json.h"
 #include "platform/linux/compositor/CompanionWindows.h"
+#include "platform/linux/compositor/UnmanagedFogStacking.h"
 #include "platform/linux/kernel/UnixSocketAddress.h"
 #include "platform/linux/sway/I3IpcMessage.h"
 #include "platform/linux/sway/SwayLink.h"
-#include "platform/linux/sway/SwayStacking.h"
 #include "platform/sim/ManualRunLoop.h"
 #include "support/TempHome.h"
 
@@ -166,7 +166,7 @@ TEST_F(SwayLinkTest, ReportsEachTreeAsksAnewAtEventsAndCarriesOutItsRequests) {
 TEST_F(SwayLinkTest, AFogLeavesOutWhatLiesInFrontOfItsTargetAndAClickOnItFocusesIt) {
     attach();
     CompanionWindows windows(*link_);
-    SwayStacking stacking(*link_, windows);
+    UnmanagedFogStacking stacking(*link_, windows);
     ASSERT_TRUE(sway_.answer(I3IpcMessage::kGetTree, treeWith(view(7, 0))));
     settle();
     const auto target = windows.numberOf(*windows.withId("7"));
@@ -175,9 +175,10 @@ TEST_F(SwayLinkTest, AFogLeavesOutWhatLiesInFrontOfItsTargetAndAClickOnItFocuses
 
     std::vector<std::vector<Rect>> covered;
     const auto kept = stacking.keepJustAbove(
-        42, target, {.raiseToTop = {}, .coveredParts = [&](const std::vector<Rect>& parts) {
-                         covered.push_back(parts);
-                     }});
+        42, target,
+        {.raiseToTop = {},
+         .coveredParts = [&](const std::vector<Rect>& parts) { covered.push_back(parts); },
+         .targetHasKeyboard = {}});
     // A floating window comes over half of it, then goes.
     const std::string floating = R"({"nodes": [{"name": "OUT", "current_workspace": "1", "nodes": )"
                                  R"([{"name": "1", "nodes": [)" +

@@ -147,7 +147,7 @@ TEST_F(FrictionEffectsViewTest, SaysWhereOnlyX11ProgramsAreSeen) {
     EXPECT_EQ(page->windowsNote()->description()->text(),
               "Sur ce bureau, OlvaneMac ne voit que les programmes X11 : les fenêtres natives "
               "Wayland échappent à Contrepoids. Il voit toutes les fenêtres sous GNOME, KDE "
-              "Plasma et Sway.");
+              "Plasma, Sway et Hyprland.");
     EXPECT_LT(page->windowsNote()->mapTo(page.get(), QPoint()).y(),
               page->effects()->mapTo(page.get(), QPoint()).y());
     picture(*page, "contrepoids-x11-only");

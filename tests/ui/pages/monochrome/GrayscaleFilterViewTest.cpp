@@ -126,8 +126,8 @@ TEST_F(GrayscaleFilterViewTest, WhereNothingGreysTheCardStaysOffAndThePageSaysWh
     EXPECT_EQ(note->title()->text(), "Monochrome indisponible sur ce bureau");
     EXPECT_EQ(note->description()->text(),
               "Ce bureau ne permet pas à OlvaneMac de passer l’écran en gris. Monochrome "
-              "fonctionne sous GNOME, sous KDE Plasma et sous X11 avec la plupart des cartes "
-              "graphiques.");
+              "fonctionne sous GNOME, sous KDE Plasma, sous Hyprland et sous X11 avec la plupart "
+              "des cartes graphiques.");
     tap(page->activation()->mainCard());
     EXPECT_FALSE(page->activation()->mainCard()->isOn());
     EXPECT_FALSE(program.appState.isGrayscaleFilterEnabled());

@@ -1,13 +1,14 @@
-#include "platform/linux/sway/SwayStacking.h"
+#include "platform/linux/compositor/UnmanagedFogStacking.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Json.h"
 #include "platform/linux/compositor/CompanionStacking.h"
 
 namespace olvane::platform::os {
 
-SwayStacking::SwayStacking(CompositorLink& link, CompanionWindows& windows)
+UnmanagedFogStacking::UnmanagedFogStacking(CompositorLink& link, CompanionWindows& windows)
     : link_(link), windows_(windows) {
     windowsWatch_ = windows_.observe([this] {
         std::vector<std::uint64_t> ids;
@@ -20,18 +21,19 @@ SwayStacking::SwayStacking(CompositorLink& link, CompanionWindows& windows)
     });
 }
 
-bool SwayStacking::keeps(std::uint32_t target) const {
+bool UnmanagedFogStacking::keeps(std::uint32_t target) const {
     return windows_.live() && CompanionWindows::isNative(target);
 }
 
-Handle SwayStacking::keepJustAbove(std::uint32_t, std::uint32_t target, Callbacks callbacks) {
+Handle UnmanagedFogStacking::keepJustAbove(std::uint32_t, std::uint32_t target,
+                                           Callbacks callbacks) {
     const auto id = nextId_++;
-    kept_[id] = Kept{target, std::move(callbacks), {}};
+    kept_[id] = Kept{target, std::move(callbacks), {}, std::nullopt};
     update(id);
     return Handle([this, id] { kept_.erase(id); });
 }
 
-bool SwayStacking::activateUnderPointer(std::uint32_t target, std::uint32_t) {
+bool UnmanagedFogStacking::activateUnderPointer(std::uint32_t target, std::uint32_t) {
     const auto* window = windows_.live() ? windows_.withNumber(target) : nullptr;
     if (!window) {
         return false;
@@ -40,7 +42,7 @@ bool SwayStacking::activateUnderPointer(std::uint32_t target, std::uint32_t) {
     return true;
 }
 
-void SwayStacking::update(std::uint64_t id) {
+void UnmanagedFogStacking::update(std::uint64_t id) {
     const auto found = kept_.find(id);
     if (found == kept_.end()) {
         return;
@@ -53,13 +55,21 @@ void SwayStacking::update(std::uint64_t id) {
     auto covered = target == windows.end() || !windows_.live()
                        ? std::vector<Rect>{}
                        : partsCoveredBy(std::span(windows.begin(), target), *target);
-    if (covered == kept.covered) {
-        return;
-    }
+    const bool hasKeyboard = target != windows.end() && windows_.report().focus == target->id;
+    const bool keyboardChanged = std::exchange(kept.hasKeyboard, hasKeyboard) != hasKeyboard;
+    const bool coveredChanged = covered != kept.covered;
     kept.covered = std::move(covered);
-    // Last: the callback may let this fog go.
-    if (const auto coveredParts = kept.callbacks.coveredParts) {
-        coveredParts(kept.covered);
+    // Each callback may let this fog go.
+    const auto callbacks = kept.callbacks;
+    const auto coveredNow = kept.covered;
+    if (keyboardChanged && callbacks.targetHasKeyboard) {
+        callbacks.targetHasKeyboard(hasKeyboard);
+        if (!kept_.contains(id)) {
+            return;
+        }
+    }
+    if (coveredChanged && callbacks.coveredParts) {
+        callbacks.coveredParts(coveredNow);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/CompositorStacking.h"
@@ -12,18 +13,18 @@
 
 namespace olvane::platform::os {
 
-// OlvaneMac's fogs over native windows under Sway, which draws every window Xwayland keeps out
-// of its hands (a fog, there) above all of its own: a fog lies over its target wherever the
-// target goes, and leaves out the parts of it that windows in front cover (floating or
-// full-screen ones), at each change of the tree. A click the fog takes gives the target the
-// focus, through Sway's IPC.
-class SwayStacking final : public CompositorStacking {
+// OlvaneMac's fogs over the windows a compositor's own IPC shows (Sway, Hyprland), which draws
+// the windows Xwayland keeps out of its hands (a fog, there) above its tiled ones: a fog lies over
+// its target wherever the target goes, and leaves out the parts of it that windows in front cover
+// (floating or full-screen ones), at each report. A click the fog takes gives the target the
+// focus, through the IPC.
+class UnmanagedFogStacking final : public CompositorStacking {
   public:
-    SwayStacking(CompositorLink& link, CompanionWindows& windows);
-    SwayStacking(const SwayStacking&) = delete;
-    SwayStacking& operator=(const SwayStacking&) = delete;
+    UnmanagedFogStacking(CompositorLink& link, CompanionWindows& windows);
+    UnmanagedFogStacking(const UnmanagedFogStacking&) = delete;
+    UnmanagedFogStacking& operator=(const UnmanagedFogStacking&) = delete;
 
-    // A native window, while Sway's IPC reports.
+    // A window the IPC numbered, while it reports.
     bool keeps(std::uint32_t target) const override;
     // The handle must not outlive this; `coveredParts` may run before this returns.
     Handle keepJustAbove(std::uint32_t overlay, std::uint32_t target, Callbacks callbacks) override;
@@ -34,6 +35,7 @@ class SwayStacking final : public CompositorStacking {
         std::uint32_t target = 0;
         Callbacks callbacks;
         std::vector<Rect> covered;
+        std::optional<bool> hasKeyboard;
     };
 
     void update(std::uint64_t id);

@@ -150,6 +150,21 @@ bool GuestMachine::required() {
     return environment("OLVANE_VM") == "required";
 }
 
+std::optional<std::string> GuestMachine::buildPrograms() {
+    ChildProcess build(OLVANE_SOURCE_DIR "/tests/vm/guest-programs");
+    const auto said = build.readStdoutToEnd(60min);
+    const auto ended = build.wait(1s);
+    if (ended && ended->exited && ended->code == 0) {
+        return std::nullopt;
+    }
+    return "les programmes de l’invité ne se construisent pas :\n" + tail(said, 40) +
+           tail(build.readStderrToEnd(1s), 40);
+}
+
+fs::path GuestMachine::program(const std::string& relative) {
+    return fs::path(OLVANE_GUEST_BUILD_DIR) / relative;
+}
+
 GuestMachine::GuestMachine(const fs::path& guest) : folder_(makeTemporaryFolder("olvane-vm")) {
     // KVM where it runs the guest. Some hosts' KVM (PVM's) stops Debian's kernel at once, with
     // an internal error or with nothing on the console: software emulation serves then, at once
@@ -177,7 +192,7 @@ GuestMachine::GuestMachine(const fs::path& guest) : folder_(makeTemporaryFolder(
                          "mount9p() { mkdir -p \"$2\" && mount -t 9p -o "
                          "trans=virtio,version=9p2000.L,ro,msize=512000 \"$1\" \"$2\"; }; "
                          "mount9p olvane-source \"$0\" && mount9p olvane-build \"$1\"",
-                         OLVANE_SOURCE_DIR, OLVANE_BUILD_DIR});
+                         OLVANE_SOURCE_DIR, OLVANE_GUEST_BUILD_DIR});
     if (mounted.code != 0) {
         ready_ = false;
         why_ = "les arbres ne se montent pas dans l’invité : " + mounted.err;
@@ -212,7 +227,8 @@ bool GuestMachine::boot(const fs::path& guest, const std::string& accelerator) {
         "-virtfs",
         "local,path=" OLVANE_SOURCE_DIR ",mount_tag=olvane-source,security_model=none,readonly=on",
         "-virtfs",
-        "local,path=" OLVANE_BUILD_DIR ",mount_tag=olvane-build,security_model=none,readonly=on"};
+        "local,path=" OLVANE_GUEST_BUILD_DIR
+        ",mount_tag=olvane-build,security_model=none,readonly=on"};
     if (accelerator == "kvm") {
         args.insert(args.end(), {"-accel", "kvm", "-cpu", "host"});
     } else {

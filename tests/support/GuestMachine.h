@@ -13,8 +13,9 @@
 namespace olvane::test {
 
 // The suite's own virtual machine (tests/vm/make-guest): a Debian of this machine's release,
-// booted under qemu on a throwaway copy of its disk, with this source tree and its build mounted
-// read-only at their own paths, so that it runs the programs of the commit under test. KVM where
+// booted under qemu on a throwaway copy of its disk, with this source tree and the build of its
+// programs for the guest (tests/vm/guest-programs) mounted read-only at their own paths, so that
+// it runs the programs of the commit under test. KVM where
 // the guest runs under it, software emulation elsewhere. It is judged from outside: its screen
 // through QMP's screendump, its mouse moved through QMP's input events, and what the guest
 // answers through its agent (qemu-guest-agent on a virtio-serial port).
@@ -31,6 +32,10 @@ class GuestMachine {
     static GuestImage guestImage();
     // OLVANE_VM=required: a guest that cannot be had fails the cases instead of skipping them.
     static bool required();
+    // The programs the guest runs, brought up to date; why not, when they cannot be.
+    static std::optional<std::string> buildPrograms();
+    // One of them, by its path in their build.
+    static std::filesystem::path program(const std::string& relative);
 
     // Boots `guest`; ready() once its agent answers and the trees are mounted.
     explicit GuestMachine(const std::filesystem::path& guest);

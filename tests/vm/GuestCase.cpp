@@ -37,9 +37,13 @@ void GuestCase::SetUp() {
         GTEST_SKIP() << image.unavailable;
     }
     ASSERT_TRUE(image.failure.empty()) << image.failure;
-    tell("invité prêt : " + image.folder.string());
+    const auto unbuilt = GuestMachine::buildPrograms();
+    ASSERT_FALSE(unbuilt) << *unbuilt;
+    tell("invité et programmes prêts : " + image.folder.string());
     machine_.emplace(image.folder);
     ASSERT_TRUE(machine_->ready()) << machine_->why();
+    pointer_.emplace(*machine_);
+    screen_.emplace(*this);
     tell("machine démarrée (" + machine_->accelerator() + ")");
 }
 
@@ -94,15 +98,9 @@ void GuestCase::SetUp() {
 
 ::testing::AssertionResult GuestCase::startOlvaneMac() {
     ++olvaneMacRuns_;
-    std::vector<std::string> command{"start", "olvanemac-" + std::to_string(olvaneMacRuns_), "env",
-                                     "QT_QPA_PLATFORM=xcb"};
-    // The sanitizers' options of this run, their suppressions included.
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (const char* value = std::getenv(name)) {
-            command.push_back(std::string(name) + "=" + value);
-        }
-    }
-    command.push_back(builtExecutable("src/ui/shell/OlvaneMac").string());
+    const std::vector<std::string> command{
+        "start", "olvanemac-" + std::to_string(olvaneMacRuns_), "env", "QT_QPA_PLATFORM=xcb",
+        GuestMachine::program("src/ui/shell/OlvaneMac").string()};
     if (auto started = inGuest(command); !started) {
         return started;
     }

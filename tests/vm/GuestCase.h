@@ -9,6 +9,8 @@
 
 #include "model/UserSettings.h"
 #include "support/GuestMachine.h"
+#include "vm/GuestPointer.h"
+#include "vm/GuestScreen.h"
 
 namespace olvane::test {
 
@@ -17,13 +19,22 @@ namespace olvane::test {
 inline constexpr std::chrono::minutes kGuestPatience{5};
 
 // A case in the suite's virtual machine: the machine booted, a desktop of the user ana in it,
-// OlvaneMac of this build started there as ana, its user defaults written first. Skipped, with
+// OlvaneMac of this commit started there as ana, its user defaults written first. Skipped, with
 // why, where the machine cannot be had, unless OLVANE_VM=required.
 class GuestCase : public ::testing::Test {
+  public:
+    GuestMachine& machine() { return *machine_; }
+    // What OlvaneMac wrote so far in its latest run (its log).
+    std::string olvaneMacLog();
+    // Seconds since the case began, for the lines that time it.
+    long secondsSinceStart() const;
+    void tell(const std::string& what) const;
+
   protected:
     void SetUp() override;
 
-    GuestMachine& machine() { return *machine_; }
+    GuestPointer& pointer() { return *pointer_; }
+    GuestScreen& screen() { return *screen_; }
     // `tests/vm/in-guest ARGS…`, failed with what it said when it fails.
     ::testing::AssertionResult inGuest(const std::vector<std::string>& args,
                                        const std::string& input = {});
@@ -38,18 +49,15 @@ class GuestCase : public ::testing::Test {
     ::testing::AssertionResult bringToFront(const std::string& title);
     // OlvaneMac, once it logged the end of its start.
     ::testing::AssertionResult startOlvaneMac();
-    // What OlvaneMac wrote so far (its log), of all its runs in this case.
-    std::string olvaneMacLog();
     // Until OlvaneMac's log holds `text` `times` times in all.
     ::testing::AssertionResult waitForLog(const std::string& text, int times = 1);
     // OlvaneMac's exit status once it ended on `signal`.
     std::optional<int> endOlvaneMac(int signal);
-    // Seconds since the case began, for the lines that time it.
-    long secondsSinceStart() const;
-    void tell(const std::string& what) const;
 
   private:
     std::optional<GuestMachine> machine_;
+    std::optional<GuestPointer> pointer_;
+    std::optional<GuestScreen> screen_;
     std::chrono::steady_clock::time_point started_;
     int olvaneMacRuns_ = 0;
 };

@@ -59,9 +59,13 @@ class InGuest : public GuestCase {
     }
 
     void expectSpeed(const std::string& window, bool slowed, int direction) {
-        EXPECT_TRUE(pointer().travels(window, direction, slowed));
-        EXPECT_TRUE(pointer().turns(window, slowed));
-        tell(window + (slowed ? " : ralenti" : " : pleine vitesse"));
+        const auto travelled = pointer().travels(window, direction, slowed);
+        const auto turned = pointer().turns(window, slowed);
+        EXPECT_TRUE(travelled);
+        EXPECT_TRUE(turned);
+        if (travelled && turned) {
+            tell(window + (slowed ? " : ralenti" : " : pleine vitesse"));
+        }
     }
 
     // Started again: grey, and colour back once it quits.

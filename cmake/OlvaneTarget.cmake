@@ -28,7 +28,9 @@ function(olvane_test name)
   # PREFIX names the tests of an executable that runs tests of another one in other conditions.
   # SCALED runs its cases again on desktops scaled to 150 % and 200 % (`--dpi=144`, `--dpi=192`).
   # RESOURCE_LOCK: the cases of executables naming the same lock never run at once.
-  cmake_parse_arguments(ARG "OWN_MAIN;SCALED" "PREFIX;RESOURCE_LOCK" "SOURCES;DEPS;LABELS" ${ARGN})
+  # PROPERTIES: more test properties, after the defaults (a TIMEOUT there wins).
+  cmake_parse_arguments(ARG "OWN_MAIN;SCALED" "PREFIX;RESOURCE_LOCK" "SOURCES;DEPS;LABELS;PROPERTIES"
+                        ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} olvane_test_support GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)
@@ -56,6 +58,7 @@ function(olvane_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
+  list(APPEND properties ${ARG_PROPERTIES})
   # An empty TEST_PREFIX warns from CMake 3.30 on: give it only when there is one.
   set(prefix)
   if(ARG_PREFIX)

@@ -23,6 +23,7 @@ using Kind = platform::os::GnomeExtensionState::Kind;
 
 // The extension attaches within a moment of the name's coming when it runs.
 constexpr auto kGnomeAttachWait = 3s;
+constexpr auto kCompositorCheckAgain = 1s;
 
 constexpr const char* kSocketHeldAdvice =
     "Un autre programme occupe le socket par lequel GNOME Shell parle à OlvaneMac : OlvaneMac ne "
@@ -182,22 +183,35 @@ void CompositorCompanion::buildForCompanions() {
     if (companionLink_->socketHeld()) {
         socketWasHeld();
     }
-    const platform::os::BusMethod getOwner{"org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                           "org.freedesktop.DBus", "GetNameOwner"};
-    const char* compositors[] = {"org.gnome.Shell", "org.kde.KWin"};
-    for (int i = 0; i < 2; ++i) {
-        const std::string name = compositors[i];
-        compositorChecks_[i] = bus_->call(
-            getOwner,
-            [this, name](sd_bus_message* reply, const platform::ComposedText&) {
-                if (reply) {
-                    compositorAppeared(name);
-                } else if (name == "org.gnome.Shell") {
-                    statusIcon_->setExpected(false);
+    checkCompositor(0);
+    checkCompositor(1);
+}
+
+// A call that got no answer (a loop held up past the bus's time-out at start, on a slow or
+// busy machine) is made again: the compositor would otherwise stay unseen for the whole run.
+void CompositorCompanion::checkCompositor(int index) {
+    static const char* const compositors[] = {"org.gnome.Shell", "org.kde.KWin"};
+    const std::string name = compositors[index];
+    const platform::os::BusMethod hasOwner{"org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", "NameHasOwner"};
+    compositorChecks_[index] = bus_->call(
+        hasOwner,
+        [this, name, index](sd_bus_message* reply, const platform::ComposedText&) {
+            int owned = 0;
+            if (!reply || sd_bus_message_read(reply, "b", &owned) < 0) {
+                if (bus_->connected()) {
+                    compositorChecks_[index] = loop_.after(
+                        kCompositorCheckAgain, [this, index] { checkCompositor(index); });
                 }
-            },
-            "s", name.c_str());
-    }
+                return;
+            }
+            if (owned) {
+                compositorAppeared(name);
+            } else if (name == "org.gnome.Shell") {
+                statusIcon_->setExpected(false);
+            }
+        },
+        "s", name.c_str());
 }
 
 std::string CompositorCompanion::description() const {

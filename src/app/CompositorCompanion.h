@@ -93,6 +93,8 @@ class CompositorCompanion {
                         platform::os::CompanionLink* companionLink = nullptr);
     void build(platform::ProcessWatcher& processes, Fallbacks fallbacks);
     void buildForCompanions();
+    // Whether GNOME Shell (0) or KWin (1) is on the session bus.
+    void checkCompositor(int index);
     void compositorAppeared(const std::string& name);
     void companionChanged();
     void ownIpcChanged(bool attached);
@@ -126,6 +128,7 @@ class CompositorCompanion {
     platform::Handle failures_;
     platform::Handle socketHeld_;
     platform::Handle kwinFailures_;
+    // The call, or the wait before it is made again.
     platform::Handle compositorChecks_[2];
     platform::Handle gnomeCheckLater_;
     platform::Handle gnomeQuestion_;

@@ -3,7 +3,10 @@
 # native-window.py APP_ID TITLE WIDTHxHEIGHT
 # [COLOUR], COLOUR filling the window below its entry.
 # Writes "ready" once shown, "text <entry's text>" at each change of its entry, "focus in" and
-# "focus out", "press" at each press below the entry; ends when its window closes.
+# "focus out", "press" at each press below the entry; ends when its window closes. With
+# OLVANE_TEST_POINTER=1 in its environment also "pointer X Y" where the pointer enters or moves
+# below the entry, and "scroll NOTCHES" at each turn of the wheel there (down counts up).
+import os
 import sys
 
 import gi
@@ -23,6 +26,17 @@ def say(line):
     print(line, flush=True)
 
 
+def tell_pointer(area):
+    # Whole notches: smooth scrolling would tell the first turn after an entry as none.
+    area.add_events(Gdk.EventMask.POINTER_MOTION_MASK | Gdk.EventMask.ENTER_NOTIFY_MASK |
+                    Gdk.EventMask.SCROLL_MASK)
+    area.connect('enter-notify-event', lambda _, e: say('pointer %g %g' % (e.x, e.y)))
+    area.connect('motion-notify-event', lambda _, e: say('pointer %g %g' % (e.x, e.y)))
+
+    notches = {Gdk.ScrollDirection.UP: -1, Gdk.ScrollDirection.DOWN: 1}
+    area.connect('scroll-event', lambda _, e: say('scroll %d' % notches.get(e.direction, 0)))
+
+
 def activate(app):
     if colour:
         style = Gtk.CssProvider()
@@ -37,6 +51,8 @@ def activate(app):
     area = Gtk.EventBox()
     area.add(Gtk.Label(label=title))
     area.connect('button-press-event', lambda *_: say('press'))
+    if os.environ.get('OLVANE_TEST_POINTER') == '1':
+        tell_pointer(area)
     area.get_style_context().add_class('filled')
     box.pack_start(area, True, True, 0)
     window.add(box)

@@ -163,13 +163,18 @@ TEST_F(KWinCompanionTest, NativeApplicationsInFrontTheirFramesAndStacking) {
 }
 
 // A workspace that starts watching once programs run: what ran is not launched, what starts
-// after is; an xterm is Debian's entry for it, though KWin 5 lowercases its class.
+// after is; an xterm is Debian's entry for it, though KWin 5 lowercases its class; a native
+// window is its app_id's, though KWin names it after its interpreter, which has an entry too.
 TEST_F(KWinCompanionTest, AnAttachLaunchesOnlyWhatStartsAfterItAndNamesXwaylandAsX11Does) {
     const auto entries = desktop_.home().root() / "entries";
     std::filesystem::create_directories(entries);
     ASSERT_TRUE(writeFileAtomically(entries / "debian-xterm.desktop",
                                     "[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\n"
                                     "StartupWMClass=XTerm\n"));
+    const auto python = std::filesystem::canonical("/usr/bin/python3").filename().string();
+    ASSERT_TRUE(writeFileAtomically(
+        entries / (python + ".desktop"),
+        "[Desktop Entry]\nType=Application\nName=Python\nExec=" + python + "\nNoDisplay=true\n"));
     test::NativeWindow background("so.olvane.test.Writer", "Writer");
     ASSERT_TRUE(background.ready());
     auto x11 = X11Workspace::create(loop_, processes_, {entries});
@@ -185,7 +190,8 @@ TEST_F(KWinCompanionTest, AnAttachLaunchesOnlyWhatStartsAfterItAndNamesXwaylandA
     EXPECT_TRUE(until([&] { return late.runningApplications("debian-xterm").size() == 1; }));
     const auto running = late.allRunningApplications();
     EXPECT_TRUE(std::ranges::any_of(running, [&](const auto& application) {
-        return application.processIdentifier == background.pid();
+        return application.processIdentifier == background.pid() &&
+               application.bundleIdentifier == "so.olvane.test.Writer";
     }));
     EXPECT_EQ(launched, std::vector{xterm.pid()});
 }

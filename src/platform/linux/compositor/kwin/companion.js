@@ -334,7 +334,9 @@
             name: '',
             gtk: '',
             class: text(w.resourceClass),
-            instance: text(w.resourceName),
+            // KWin makes a native window's instance of its executable's name, the interpreter's
+            // for a program in Python: the app_id names it, where it gave one.
+            instance: isX11(w) || !w.resourceClass ? text(w.resourceName) : '',
             type: TYPES[w.windowType] || 'NORMAL',
             above: !!w.keepAbove,
             client: [area.x, area.y, area.width, area.height],

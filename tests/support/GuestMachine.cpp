@@ -284,7 +284,7 @@ std::optional<Json> GuestMachine::qmp(const Json& command) {
     if (!answer || !answer->contains("return")) {
         return std::nullopt;
     }
-    return (*answer)["return"];
+    return std::optional<Json>(std::in_place, (*answer)["return"]);
 }
 
 std::optional<Json> GuestMachine::agentCall(const Json& command) {
@@ -293,7 +293,7 @@ std::optional<Json> GuestMachine::agentCall(const Json& command) {
     if (!answer || !answer->contains("return")) {
         return std::nullopt;
     }
-    return (*answer)["return"];
+    return std::optional<Json>(std::in_place, (*answer)["return"]);
 }
 
 GuestMachine::Answer GuestMachine::inGuest(const std::vector<std::string>& args,

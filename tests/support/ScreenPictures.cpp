@@ -9,23 +9,31 @@
 
 namespace olvane::test {
 
-std::optional<std::size_t> colouredPixels(const std::filesystem::path& picture) {
+std::optional<PixelCounts> pixelCounts(const std::filesystem::path& picture) {
     QImage image;
     if (picture.empty() || !image.load(QString::fromStdString(picture.string()))) {
         return std::nullopt;
     }
     image = image.convertToFormat(QImage::Format_RGB32);
-    std::size_t coloured = 0;
+    PixelCounts counts;
+    std::size_t lit = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int r = qRed(line[x]);
             const int g = qGreen(line[x]);
             const int b = qBlue(line[x]);
-            coloured += std::max({r, g, b}) - std::min({r, g, b}) > 30 ? 1 : 0;
+            counts.coloured += std::max({r, g, b}) - std::min({r, g, b}) > 30 ? 1 : 0;
+            lit += qGray(line[x]) > 40 ? 1 : 0;
         }
     }
-    return coloured;
+    counts.lit = double(lit) / double(std::max(1, image.width() * image.height()));
+    return counts;
+}
+
+std::optional<std::size_t> colouredPixels(const std::filesystem::path& picture) {
+    const auto counts = pixelCounts(picture);
+    return counts ? std::optional<std::size_t>(counts->coloured) : std::nullopt;
 }
 
 bool picturesShowGrey(const std::function<std::filesystem::path()>& take) {

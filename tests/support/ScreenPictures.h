@@ -10,8 +10,14 @@ namespace olvane::test {
 
 // Pictures of what a desktop shows, judged as the user would: grey, or in colour.
 
-// How many pixels of a picture (a PNG file) have a colour: channels more than 30 apart, more
-// than a grey's rounding; nullopt when it cannot be read.
+struct PixelCounts {
+    std::size_t coloured = 0;  // channels more than 30 apart: more than a grey's rounding
+    double lit = 0;            // share of pixels brighter than a text console's black
+};
+
+// What a picture (a PNG file) shows; nullopt when it cannot be read.
+std::optional<PixelCounts> pixelCounts(const std::filesystem::path& picture);
+// How many of its pixels have a colour.
 std::optional<std::size_t> colouredPixels(const std::filesystem::path& picture);
 
 // Within kPatience, a picture `take` gives shows no colour at all (showsGrey) or more than a few

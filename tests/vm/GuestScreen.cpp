@@ -1,14 +1,12 @@
 #include "vm/GuestScreen.h"
 
-#include <QColor>
-#include <QImage>
-#include <QString>
 #include <algorithm>
 #include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "support/ScreenPictures.h"
 #include "vm/GuestCase.h"
 
 namespace olvane::test {
@@ -23,31 +21,15 @@ constexpr double kLit = 0.2;
 constexpr std::size_t kColourShown = 20'000;
 
 struct ScreenSeen {
-    std::size_t coloured = 0;  // channels more than 30 apart: more than a grey's rounding
-    double lit = 0;            // share of pixels brighter than the console's black
+    std::size_t coloured = 0;
+    double lit = 0;
     bool operator==(const ScreenSeen&) const = default;
 };
 
 std::optional<ScreenSeen> seenIn(const std::filesystem::path& picture) {
-    QImage image;
-    if (picture.empty() || !image.load(QString::fromStdString(picture.string()))) {
-        return std::nullopt;
-    }
-    image = image.convertToFormat(QImage::Format_RGB32);
-    ScreenSeen seen;
-    std::size_t lit = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int r = qRed(line[x]);
-            const int g = qGreen(line[x]);
-            const int b = qBlue(line[x]);
-            seen.coloured += std::max({r, g, b}) - std::min({r, g, b}) > 30 ? 1 : 0;
-            lit += qGray(line[x]) > 40 ? 1 : 0;
-        }
-    }
-    seen.lit = double(lit) / double(std::max(1, image.width() * image.height()));
-    return seen;
+    const auto counts = pixelCounts(picture);
+    return counts ? std::optional<ScreenSeen>(ScreenSeen{counts->coloured, counts->lit})
+                  : std::nullopt;
 }
 
 }  // namespace
